@@ -1,0 +1,59 @@
+# Locates the host interpreter's development files through its tclConfig.sh
+# and defines the imported target Tcl::stub (headers + stub library).
+#
+# TCL_CONFIG_SH may be set (a toolchain file does, for another architecture);
+# otherwise the tclsh on PATH tells where its library directory is.
+
+if(NOT TCL_CONFIG_SH)
+  find_program(TCLSH_FOR_CONFIG NAMES tclsh tclsh8.6 tclsh8.5 tclsh8.4)
+  if(TCLSH_FOR_CONFIG)
+    execute_process(
+      COMMAND ${TCLSH_FOR_CONFIG}
+      INPUT_FILE ${CMAKE_CURRENT_LIST_DIR}/print-libdir.tcl
+      OUTPUT_VARIABLE _tcl_libdir OUTPUT_STRIP_TRAILING_WHITESPACE)
+  endif()
+  find_file(TCL_CONFIG_SH tclConfig.sh
+    PATHS ${_tcl_libdir} ${_tcl_libdir}/tcl8.6 ${_tcl_libdir}/tcl8.5
+          /usr/lib/tcl8.6 /usr/lib/tcl8.5 /usr/lib/tcl8.4 /usr/local/lib
+    NO_DEFAULT_PATH)
+endif()
+if(NOT TCL_CONFIG_SH OR NOT EXISTS "${TCL_CONFIG_SH}")
+  message(FATAL_ERROR "tclConfig.sh not found; set TCL_CONFIG_SH")
+endif()
+
+# Read VAR='value' lines of the shell fragment.
+file(STRINGS "${TCL_CONFIG_SH}" _tcl_config_lines REGEX "^TCL_[A-Z_]+=")
+foreach(_line IN LISTS _tcl_config_lines)
+  if(_line MATCHES "^(TCL_[A-Z_]+)='?([^']*)'?$")
+    set(HOST_${CMAKE_MATCH_1} "${CMAKE_MATCH_2}")
+  endif()
+endforeach()
+
+string(REGEX REPLACE "^-I" "" TCL_INCLUDE_DIR "${HOST_TCL_INCLUDE_SPEC}")
+set(TCL_STUB_LIBRARY "${HOST_TCL_STUB_LIB_PATH}")
+set(TCL_HOST_VERSION "${HOST_TCL_VERSION}")
+# The shared library of the host, for test programs that embed it.
+set(TCL_SHARED_LIBRARY "${HOST_TCL_EXEC_PREFIX}/lib/${HOST_TCL_LIB_FILE}")
+if(NOT EXISTS "${TCL_SHARED_LIBRARY}")
+  get_filename_component(_stubdir "${TCL_STUB_LIBRARY}" DIRECTORY)
+  set(TCL_SHARED_LIBRARY "${_stubdir}/${HOST_TCL_LIB_FILE}")
+endif()
+# Where the host looks for packages (the default install prefix's lib).
+set(TCL_PACKAGE_PATH "${HOST_TCL_PACKAGE_PATH}")
+
+if(NOT EXISTS "${TCL_INCLUDE_DIR}/tcl.h" OR NOT EXISTS "${TCL_STUB_LIBRARY}")
+  message(FATAL_ERROR "Tcl headers or stub library missing (from ${TCL_CONFIG_SH})")
+endif()
+message(STATUS "Tcl ${TCL_HOST_VERSION}: ${TCL_INCLUDE_DIR}, ${TCL_STUB_LIBRARY}")
+
+add_library(Tcl::stub STATIC IMPORTED)
+set_target_properties(Tcl::stub PROPERTIES
+  IMPORTED_LOCATION "${TCL_STUB_LIBRARY}"
+  INTERFACE_INCLUDE_DIRECTORIES "${TCL_INCLUDE_DIR}"
+  INTERFACE_SYSTEM_INCLUDE_DIRECTORIES "${TCL_INCLUDE_DIR}")
+
+add_library(Tcl::shared SHARED IMPORTED)
+set_target_properties(Tcl::shared PROPERTIES
+  IMPORTED_LOCATION "${TCL_SHARED_LIBRARY}"
+  INTERFACE_INCLUDE_DIRECTORIES "${TCL_INCLUDE_DIR}"
+  INTERFACE_SYSTEM_INCLUDE_DIRECTORIES "${TCL_INCLUDE_DIR}")

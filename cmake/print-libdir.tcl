@@ -1,0 +1,1 @@
+puts [::tcl::pkgconfig get libdir,runtime]

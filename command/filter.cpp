@@ -1,0 +1,172 @@
+/*
+ * filter.cpp --
+ *
+ *	dict filter dictionary filterType ...: a new dictionary of the entries
+ *	that pass a key pattern, a value pattern or a script.  The input is
+ *	never changed.  The filter type is resolved before its word count is
+ *	checked, and the dictionary is not looked at before both are right.
+ */
+
+#include "glob.h"
+#include "script.h"
+#include "subcommands.h"
+#include "../value/refs.h"
+
+namespace {
+
+const char *const filters[] = {"key", "script", "value", nullptr};
+
+enum FilterIndex { kKeyFilter = 0, kScriptFilter = 1, kValueFilter = 2 };
+
+/*
+ * Key or value filter: every entry whose key (or value) matches the glob
+ * pattern.  A key pattern without glob characters is one lookup, and the
+ * key stored is the pattern value itself.
+ */
+int FilterByPattern(Tcl_Interp *interp, Tcl_Obj *const *objv, bool byKey)
+{
+    DictSearch search;
+    Tcl_Obj *keyPtr, *valuePtr;
+    int done;
+    if (Tcl_DictObjFirst(interp, objv[2], &search, &keyPtr, &valuePtr, &done) != TCL_OK) {
+        return TCL_ERROR;
+    }
+    const char *pattern = Tcl_GetString(objv[4]);
+    Tcl_Obj *resultPtr = Tcl_NewDictObj();
+
+    if (byKey && !HasGlobChars(pattern)) {
+        Tcl_DictObjDone(&search);
+        if (Tcl_DictObjGet(interp, objv[2], objv[4], &valuePtr) == TCL_OK &&
+            valuePtr != nullptr) {
+            (void) Tcl_DictObjPut(interp, resultPtr, objv[4], valuePtr);
+        }
+    } else {
+        for (; !done; Tcl_DictObjNext(&search, &keyPtr, &valuePtr, &done)) {
+            if (Tcl_StringMatch(Tcl_GetString(byKey ? keyPtr : valuePtr), pattern)) {
+                (void) Tcl_DictObjPut(interp, resultPtr, keyPtr, valuePtr);
+            }
+        }
+    }
+    Tcl_SetObjResult(interp, resultPtr);
+    return TCL_OK;
+}
+
+/*
+ * Run the filter script for one entry whose key and value the caller
+ * holds.  Returns TCL_OK with *takePtr saying whether the entry passed,
+ * TCL_BREAK to stop with what was gathered, or any other code to give up.
+ */
+int JudgeEntry(Tcl_Interp *interp, Tcl_Obj *keyVar, Tcl_Obj *valueVar, Tcl_Obj *script,
+               Tcl_Obj *keyPtr, Tcl_Obj *valuePtr, bool *takePtr)
+{
+    *takePtr = false;
+    if (Tcl_ObjSetVar2(interp, keyVar, nullptr, keyPtr, TCL_LEAVE_ERR_MSG) == nullptr) {
+        CouldNotSet(interp, "key", keyVar);
+        return TCL_ERROR;
+    }
+    if (Tcl_ObjSetVar2(interp, valueVar, nullptr, valuePtr, TCL_LEAVE_ERR_MSG) == nullptr) {
+        CouldNotSet(interp, "value", valueVar);
+        return TCL_ERROR;
+    }
+    int code = RunScript(interp, script, "\n    (\"dict filter\" script line %d)");
+    switch (LoopStepFor(code)) {
+    case LoopStep::kNext:
+        break;
+    case LoopStep::kBreak:
+        Tcl_ResetResult(interp);
+        return TCL_BREAK;
+    case LoopStep::kExit:
+        return code;
+    }
+    if (code == TCL_CONTINUE) {
+        return TCL_OK;
+    }
+    OwnedRef verdictObj = OwnedRef::Take(Tcl_GetObjResult(interp));
+    Tcl_ResetResult(interp);
+    int verdict;
+    if (Tcl_GetBooleanFromObj(interp, verdictObj.get(), &verdict) != TCL_OK) {
+        return TCL_ERROR;
+    }
+    *takePtr = verdict != 0;
+    return TCL_OK;
+}
+
+/*
+ * Script filter: every entry for which the script, run with the two
+ * variables set, returns true.  When the script gives up, the entries
+ * gathered so far are freed and no dictionary is returned.
+ */
+int FilterByScript(Tcl_Interp *interp, Tcl_Obj *const *objv)
+{
+    Tcl_Obj *keyVarPtr, *valueVarPtr;
+    if (SplitVarNames(interp, objv[4], &keyVarPtr, &valueVarPtr) != TCL_OK) {
+        return TCL_ERROR;
+    }
+    OwnedRef keyVar = OwnedRef::Take(keyVarPtr);
+    OwnedRef valueVar = OwnedRef::Take(valueVarPtr);
+    OwnedRef script = OwnedRef::Take(objv[5]);
+
+    DictSearch search;
+    Tcl_Obj *keyPtr, *valuePtr;
+    int done;
+    if (Tcl_DictObjFirst(interp, objv[2], &search, &keyPtr, &valuePtr, &done) != TCL_OK) {
+        return TCL_ERROR;
+    }
+    Unshared result = Unshared::Fresh(Tcl_NewDictObj());
+
+    while (!done) {
+        OwnedRef key = OwnedRef::Take(keyPtr);
+        OwnedRef value = OwnedRef::Take(valuePtr);
+        bool take;
+        int code = JudgeEntry(interp, keyVar.get(), valueVar.get(), script.get(),
+                              key.get(), value.get(), &take);
+        if (code == TCL_BREAK) {
+            break;
+        }
+        if (code != TCL_OK) {
+            Tcl_DictObjDone(&search);
+            return code;
+        }
+        if (take) {
+            (void) Tcl_DictObjPut(interp, result.get(), key.get(), value.get());
+        }
+        Tcl_DictObjNext(&search, &keyPtr, &valuePtr, &done);
+    }
+    Tcl_DictObjDone(&search);
+    Tcl_SetObjResult(interp, result.HandOver());
+    return TCL_OK;
+}
+
+}  // namespace
+
+int DictFilterCmd(Tcl_Interp *interp, int objc, Tcl_Obj *const *objv)
+{
+    int index;
+    if (Tcl_GetIndexFromObj(interp, objv[3], const_cast<const char **>(filters),
+                            "filterType", 0, &index) != TCL_OK) {
+        return TCL_ERROR;
+    }
+    switch (index) {
+    case kKeyFilter:
+        if (objc != 5) {
+            Tcl_WrongNumArgs(interp, 2, objv, "dictionary key globPattern");
+            return TCL_ERROR;
+        }
+        return FilterByPattern(interp, objv, true);
+    case kValueFilter:
+        if (objc != 5) {
+            Tcl_WrongNumArgs(interp, 2, objv, "dictionary value globPattern");
+            return TCL_ERROR;
+        }
+        return FilterByPattern(interp, objv, false);
+    case kScriptFilter:
+        if (objc != 6) {
+            Tcl_WrongNumArgs(interp, 2, objv, "dictionary script {keyVar valueVar} filterScript");
+            return TCL_ERROR;
+        }
+        return FilterByScript(interp, objv);
+    default:
+        Tcl_Panic("unexpected fallthrough");
+        return TCL_ERROR;
+    }
+}

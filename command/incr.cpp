@@ -1,0 +1,179 @@
+/*
+ * incr.cpp --
+ *
+ *	dict incr varName key ?increment?: adds an integer to the integer
+ *	stored under a key of the dictionary held in a variable.
+ *
+ *	Two integer kinds stay apart: plain (the interpreter's `long`) and
+ *	wide (Tcl_WideInt).  A value's kind comes from its type ("int" or
+ *	"wideInt", looked up by name each time; an unregistered name matches
+ *	nothing), or for any other value from the range of the number the
+ *	wide parser reads.  Sums wrap within their kind; a wide side makes the
+ *	sum wide.
+ */
+
+#include <limits.h>
+
+#include "subcommands.h"
+#include "variable.h"
+#include "../value/record.h"
+
+namespace {
+
+enum class Kind { kPlain, kWide };
+
+struct Number {
+    Kind kind;
+    Tcl_WideInt value;  /* within the range of long when kind is kPlain */
+};
+
+/* True when objPtr's type is the one registered under name. */
+bool HasTypeNamed(const Tcl_Obj *objPtr, const char *name)
+{
+    const Tcl_ObjType *typePtr = Tcl_GetObjType(name);
+    return typePtr != nullptr && objPtr->typePtr == typePtr;
+}
+
+bool FitsLong(Tcl_WideInt value)
+{
+    return value >= LONG_MIN && value <= LONG_MAX;
+}
+
+/*
+ * Read objPtr as a number of a kind.  Values already typed as integers are
+ * read without an interpreter; others go through the wide parser, whose
+ * message is left in interp on failure.
+ */
+int ReadNumber(Tcl_Interp *interp, Tcl_Obj *objPtr, Number *numberPtr)
+{
+    if (HasTypeNamed(objPtr, "wideInt")) {
+        Tcl_WideInt value = 0;
+        (void) Tcl_GetWideIntFromObj(nullptr, objPtr, &value);
+        *numberPtr = {Kind::kWide, value};
+        return TCL_OK;
+    }
+    if (HasTypeNamed(objPtr, "int")) {
+        long value = 0;
+        (void) Tcl_GetLongFromObj(nullptr, objPtr, &value);
+        *numberPtr = {Kind::kPlain, value};
+        return TCL_OK;
+    }
+    Tcl_WideInt value;
+    if (Tcl_GetWideIntFromObj(interp, objPtr, &value) != TCL_OK) {
+        return TCL_ERROR;
+    }
+    *numberPtr = {FitsLong(value) ? Kind::kPlain : Kind::kWide, value};
+    return TCL_OK;
+}
+
+/*
+ * Give a parsed increment the "int" form, so that the next use of the same
+ * value is read directly.  Only the internal form changes: the value may be
+ * shared, and its string and number stay.
+ */
+void CacheAsInt(Tcl_Obj *objPtr, long value)
+{
+    const Tcl_ObjType *intType = Tcl_GetObjType("int");
+    if (intType == nullptr || objPtr->typePtr == intType) {
+        return;
+    }
+    (void) Tcl_GetString(objPtr);  /* the string must outlive the old form */
+    const Tcl_ObjType *oldType = objPtr->typePtr;
+    if (oldType != nullptr && oldType->freeIntRepProc != nullptr) {
+        oldType->freeIntRepProc(objPtr);
+    }
+    objPtr->internalRep.longValue = value;
+    objPtr->typePtr = const_cast<Tcl_ObjType *>(intType);
+}
+
+/* The increment word, or plain 1 when there is none. */
+int ReadIncrement(Tcl_Interp *interp, int objc, Tcl_Obj *const *objv, Number *incrPtr)
+{
+    if (objc == 4) {
+        *incrPtr = {Kind::kPlain, 1};
+        return TCL_OK;
+    }
+    Tcl_Obj *wordPtr = objv[4];
+    bool typed = HasTypeNamed(wordPtr, "int") || HasTypeNamed(wordPtr, "wideInt");
+    if (ReadNumber(interp, wordPtr, incrPtr) != TCL_OK) {
+        return TCL_ERROR;
+    }
+    if (!typed && incrPtr->kind == Kind::kPlain) {
+        CacheAsInt(wordPtr, static_cast<long>(incrPtr->value));
+    }
+    return TCL_OK;
+}
+
+/* a + b, wrapping within the kind; a wide side makes the sum wide. */
+Number Add(Number a, Number b)
+{
+    if (a.kind == Kind::kWide || b.kind == Kind::kWide) {
+        auto sum = static_cast<Tcl_WideUInt>(a.value) + static_cast<Tcl_WideUInt>(b.value);
+        return {Kind::kWide, static_cast<Tcl_WideInt>(sum)};
+    }
+    auto sum = static_cast<unsigned long>(static_cast<long>(a.value)) +
+               static_cast<unsigned long>(static_cast<long>(b.value));
+    return {Kind::kPlain, static_cast<long>(sum)};
+}
+
+Tcl_Obj *NewNumberObj(Number n)
+{
+    return (n.kind == Kind::kWide) ? Tcl_NewWideIntObj(n.value)
+                                   : Tcl_NewLongObj(static_cast<long>(n.value));
+}
+
+/* Overwrite an unshared integer value with n, in place. */
+void SetNumberObj(Tcl_Obj *objPtr, Number n)
+{
+    if (n.kind == Kind::kWide) {
+        Tcl_SetWideIntObj(objPtr, n.value);
+    } else {
+        Tcl_SetLongObj(objPtr, static_cast<long>(n.value));
+    }
+}
+
+/*
+ * The change inside the variable cycle: store stored + increment under
+ * keyPtr.  An unshared stored integer is changed in place, with no put, so
+ * the dictionary's epoch stays; otherwise a new value is put.
+ */
+int AddToEntry(Tcl_Interp *interp, Tcl_Obj *dictPtr, Tcl_Obj *keyPtr, Number incr)
+{
+    Tcl_Obj *storedPtr;
+    if (Tcl_DictObjGet(interp, dictPtr, keyPtr, &storedPtr) != TCL_OK) {
+        return TCL_ERROR;
+    }
+    if (storedPtr == nullptr) {
+        return Tcl_DictObjPut(interp, dictPtr, keyPtr, NewNumberObj(incr));
+    }
+    Number stored;
+    if (ReadNumber(interp, storedPtr, &stored) != TCL_OK) {
+        return TCL_ERROR;
+    }
+    Number sum = Add(stored, incr);
+    if (Tcl_IsShared(storedPtr)) {
+        return Tcl_DictObjPut(interp, dictPtr, keyPtr, NewNumberObj(sum));
+    }
+    SetNumberObj(storedPtr, sum);
+    if (dictPtr->bytes != nullptr) {
+        Tcl_InvalidateStringRep(dictPtr);
+    }
+    return TCL_OK;
+}
+
+}  // namespace
+
+/*
+ * dict incr varName key ?increment?: the increment is read before the
+ * variable, so a bad increment leaves the variable unread.
+ */
+int DictIncrCmd(Tcl_Interp *interp, int objc, Tcl_Obj *const *objv)
+{
+    Number incr;
+    if (ReadIncrement(interp, objc, objv, &incr) != TCL_OK) {
+        return TCL_ERROR;
+    }
+    return ChangeDictInVariable(interp, objv[2], [&](Tcl_Obj *dictPtr) {
+        return AddToEntry(interp, dictPtr, objv[3], incr);
+    });
+}

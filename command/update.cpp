@@ -1,0 +1,57 @@
+/*
+ * update.cpp --
+ *
+ *	dict update varName key varName ?key varName ...? script: maps chosen
+ *	keys onto variables around a body, then writes the variables back.
+ *	Only the named keys take part; other entries, including ones the body
+ *	adds to the dictionary variable, are carried over as they stand.
+ */
+
+#include "script.h"
+#include "subcommands.h"
+#include "writeBack.h"
+
+namespace {
+
+/*
+ * Set (or unset, for an absent key) the variable of each pair.  Fails on
+ * the first variable that refuses its value; earlier ones keep theirs.
+ */
+int LoadPairs(Tcl_Interp *interp, Tcl_Obj *dictPtr, int objc, Tcl_Obj *const *objv)
+{
+    /* Variable traces must not free the dictionary under us. */
+    OwnedRef held = OwnedRef::Take(dictPtr);
+    for (int i = 3; i < objc - 1; i += 2) {
+        Tcl_Obj *valuePtr;
+        if (Tcl_DictObjGet(interp, dictPtr, objv[i], &valuePtr) != TCL_OK) {
+            return TCL_ERROR;
+        }
+        if (valuePtr == nullptr) {
+            (void) Tcl_UnsetVar(interp, Tcl_GetString(objv[i + 1]), 0);
+        } else if (Tcl_ObjSetVar2(interp, objv[i + 1], nullptr, valuePtr,
+                                  TCL_LEAVE_ERR_MSG) == nullptr) {
+            return TCL_ERROR;
+        }
+    }
+    return TCL_OK;
+}
+
+}  // namespace
+
+int DictUpdateCmd(Tcl_Interp *interp, int objc, Tcl_Obj *const *objv)
+{
+    Tcl_Obj *dictPtr = Tcl_ObjGetVar2(interp, objv[2], nullptr, TCL_LEAVE_ERR_MSG);
+    if (dictPtr == nullptr || EnsureDict(interp, dictPtr) != TCL_OK ||
+        LoadPairs(interp, dictPtr, objc, objv) != TCL_OK) {
+        return TCL_ERROR;
+    }
+
+    int code = RunScript(interp, objv[objc - 1], "\n    (body of \"dict update\")");
+
+    return WriteBackAfterBody(interp, objv[2], code, [&](Tcl_Obj *targetPtr) {
+        for (int i = 3; i < objc - 1; i += 2) {
+            PutVariableBack(interp, targetPtr, objv[i], objv[i + 1]);
+        }
+        return WriteBack::kStore;
+    });
+}

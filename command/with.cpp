@@ -1,0 +1,87 @@
+/*
+ * with.cpp --
+ *
+ *	dict with dictVar ?key ...? script: every entry of the dictionary in a
+ *	variable, or of one nested in it along a key path, becomes a variable
+ *	named by its key around a body; then the variables are written back.
+ *	Only the keys gathered before the body take part in the write-back.
+ */
+
+#include "script.h"
+#include "subcommands.h"
+#include "writeBack.h"
+
+namespace {
+
+/*
+ * Set a variable for every entry of targetPtr and gather the keys, in
+ * search order, into keyList.  Fails on the first variable that refuses
+ * its value; earlier ones keep theirs.
+ */
+int LoadEntries(Tcl_Interp *interp, Tcl_Obj *targetPtr, Tcl_Obj *keyList)
+{
+    DictSearch search;
+    Tcl_Obj *keyPtr, *valuePtr;
+    int done;
+    if (Tcl_DictObjFirst(interp, targetPtr, &search, &keyPtr, &valuePtr, &done) != TCL_OK) {
+        return TCL_ERROR;
+    }
+    for (; !done; Tcl_DictObjNext(&search, &keyPtr, &valuePtr, &done)) {
+        (void) Tcl_ListObjAppendElement(nullptr, keyList, keyPtr);
+        if (Tcl_ObjSetVar2(interp, keyPtr, nullptr, valuePtr, TCL_LEAVE_ERR_MSG) == nullptr) {
+            Tcl_DictObjDone(&search);
+            return TCL_ERROR;
+        }
+    }
+    return TCL_OK;
+}
+
+}  // namespace
+
+int DictWithCmd(Tcl_Interp *interp, int objc, Tcl_Obj *const *objv)
+{
+    const int pathLength = objc - 4;
+    Tcl_Obj *const *path = &objv[3];
+
+    Tcl_Obj *dictPtr = Tcl_ObjGetVar2(interp, objv[2], nullptr, TCL_LEAVE_ERR_MSG);
+    if (dictPtr == nullptr) {
+        return TCL_ERROR;
+    }
+    Tcl_Obj *targetPtr = dictPtr;
+    if (pathLength > 0) {
+        targetPtr = TclTraceDictPath(interp, dictPtr, pathLength, path, DICT_PATH_READ);
+        if (targetPtr == nullptr) {
+            return TCL_ERROR;
+        }
+    }
+    OwnedRef keyList = OwnedRef::Take(Tcl_NewObj());
+    if (LoadEntries(interp, targetPtr, keyList.get()) != TCL_OK) {
+        return TCL_ERROR;
+    }
+
+    int code = RunScript(interp, objv[objc - 1], "\n    (body of \"dict with\")");
+
+    return WriteBackAfterBody(interp, objv[2], code, [&](Tcl_Obj *rootPtr) {
+        Tcl_Obj *nestedPtr = rootPtr;
+        if (pathLength > 0) {
+            nestedPtr = TclTraceDictPath(interp, rootPtr, pathLength, path,
+                                         DICT_PATH_UPDATE | DICT_PATH_EXISTS);
+            if (nestedPtr == nullptr) {
+                return WriteBack::kFail;
+            }
+            if (nestedPtr == DICT_PATH_NON_EXISTENT) {
+                return WriteBack::kSkip;
+            }
+        }
+        int keyc;
+        Tcl_Obj **keyv;
+        (void) Tcl_ListObjGetElements(nullptr, keyList.get(), &keyc, &keyv);
+        for (int i = 0; i < keyc; i++) {
+            PutVariableBack(interp, nestedPtr, keyv[i], keyv[i]);
+        }
+        if (pathLength > 0) {
+            InvalidateDictChain(nestedPtr);
+        }
+        return WriteBack::kStore;
+    });
+}

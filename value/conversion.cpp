@@ -1,0 +1,66 @@
+/*
+ * conversion.cpp --
+ *
+ *	Conversion of any value to a dictionary, in place.  The value must
+ *	read as a list of even length: key, value, key, value, ...
+ */
+
+#include "record.h"
+
+/*
+ * Give objPtr a dictionary record built from its list form.  The value
+ * keeps its identity and its string form; a shared value that had no string
+ * form gets the list's before the list form goes.  Keys that occur more than
+ * once keep the key object of their first occurrence and the value of their
+ * last.
+ *
+ * interp may be NULL: failures are then silent.  Returns TCL_OK, or
+ * TCL_ERROR with the list parser's message or "missing value to go with
+ * key" in the interpreter's result.
+ */
+int SetDictFromAny(Tcl_Interp *interp, Tcl_Obj *objPtr)
+{
+    /* The list type is looked up each time; a host without one has its
+     * conversion done by Tcl_ListObjGetElements alone. */
+    const Tcl_ObjType *listType = Tcl_GetObjType("list");
+    if (listType != nullptr && objPtr->typePtr != listType &&
+        Tcl_ConvertToType(interp, objPtr, const_cast<Tcl_ObjType *>(listType))
+            != TCL_OK) {
+        return TCL_ERROR;
+    }
+
+    int count;
+    Tcl_Obj **elements;
+    if (Tcl_ListObjGetElements(interp, objPtr, &count, &elements) != TCL_OK) {
+        return TCL_ERROR;
+    }
+    if (count & 1) {
+        if (interp != nullptr) {
+            Tcl_SetObjResult(interp,
+                             Tcl_NewStringObj("missing value to go with key", -1));
+        }
+        return TCL_ERROR;
+    }
+
+    /* Once the list form is gone nothing could rebuild a shared value's
+     * string in the list's spelling. */
+    if (Tcl_IsShared(objPtr)) {
+        (void) Tcl_GetString(objPtr);
+    }
+
+    /* The list keeps every element alive throughout the loop, even one that
+     * stands in it more than once. */
+    Dict *dict = NewDictRecord();
+    for (int i = 0; i < count; i += 2) {
+        int isNew;
+        Tcl_HashEntry *hPtr = Tcl_CreateHashEntry(&dict->table, elements[i], &isNew);
+        StoreInEntry(hPtr, isNew != 0, elements[i + 1]);
+    }
+
+    const Tcl_ObjType *oldType = objPtr->typePtr;
+    if (oldType != nullptr && oldType->freeIntRepProc != nullptr) {
+        oldType->freeIntRepProc(objPtr);
+    }
+    AttachRecord(objPtr, dict);
+    return TCL_OK;
+}

@@ -1,0 +1,179 @@
+/*
+ * keyPath.cpp --
+ *
+ *	Key paths through nested dictionaries: following a path for reading,
+ *	for an existence test or to prepare a change, storing and removing at
+ *	the end of a path, and invalidating the dictionaries along a changed
+ *	path afterwards.
+ *
+ *	A trace in update mode makes every nested dictionary on the path
+ *	unshared and links it to its parent through `chain`; the change that
+ *	follows ends with InvalidateDictChain, which walks those links back up.
+ */
+
+#include "record.h"
+
+namespace {
+
+constexpr int kUpdateBit = 1;
+constexpr int kExistsBit = 2;
+constexpr int kCreateBits = 5;
+
+/*
+ * Replace a shared nested dictionary in an entry by a copy of its own, so
+ * that the change about to be made is seen through this path alone.  The
+ * parent's epoch advances since its entry now holds another value.
+ */
+Tcl_Obj *UnshareNested(Dict *parent, Tcl_HashEntry *hPtr, Tcl_Obj *nestedPtr)
+{
+    if (!Tcl_IsShared(nestedPtr)) {
+        return nestedPtr;
+    }
+    Tcl_DecrRefCount(nestedPtr);  /* still alive: others hold it */
+    Tcl_Obj *copyPtr = Tcl_DuplicateObj(nestedPtr);
+    Tcl_IncrRefCount(copyPtr);
+    Tcl_SetHashValue(hPtr, copyPtr);
+    parent->epoch++;
+    return copyPtr;
+}
+
+/* Shared by both key-list operations: the opening checks of a change. */
+void CheckKeyListCall(Tcl_Obj *dictPtr, int keyc, const char *sharedMessage,
+                      const char *emptyMessage)
+{
+    if (Tcl_IsShared(dictPtr)) {
+        Tcl_Panic("%s", sharedMessage);
+    }
+    if (keyc < 1) {
+        Tcl_Panic("%s", emptyMessage);
+    }
+}
+
+}  // namespace
+
+extern "C" {
+
+/*
+ * Follow keyc keys down from dictPtr and return the dictionary value
+ * reached (borrowed): dictPtr itself for keyc 0.  Returns NULL on error,
+ * with a conversion or not-found message when interp is not NULL, and
+ * DICT_PATH_NON_EXISTENT for a missing key under DICT_PATH_EXISTS.
+ *
+ * In update mode (flags with DICT_PATH_UPDATE) the caller holds dictPtr
+ * unshared; every nested dictionary on the way is made unshared and linked
+ * to its parent, and with DICT_PATH_CREATE missing levels are made empty.
+ */
+Tcl_Obj *TclTraceDictPath(Tcl_Interp *interp, Tcl_Obj *dictPtr, int keyc,
+                          Tcl_Obj *const *keyv, int flags)
+{
+    if (EnsureDict(interp, dictPtr) != TCL_OK) {
+        return nullptr;
+    }
+    const bool update = (flags & kUpdateBit) != 0;
+    const bool creating = (flags & kCreateBits) == kCreateBits;
+    if (update) {
+        DictOf(dictPtr)->chain = nullptr;
+    }
+
+    Tcl_Obj *currentPtr = dictPtr;
+    for (int i = 0; i < keyc; i++) {
+        Dict *current = DictOf(currentPtr);
+        Tcl_HashEntry *hPtr = Tcl_FindHashEntry(&current->table, keyv[i]);
+        Tcl_Obj *nestedPtr;
+        if (hPtr != nullptr) {
+            nestedPtr = EntryValue(hPtr);
+            if (EnsureDict(interp, nestedPtr) != TCL_OK) {
+                return nullptr;
+            }
+        } else if (flags & kExistsBit) {
+            return DICT_PATH_NON_EXISTENT;
+        } else if (!creating) {
+            KeyNotKnown(interp, keyv[i]);
+            return nullptr;
+        } else {
+            int isNew;
+            hPtr = Tcl_CreateHashEntry(&current->table, keyv[i], &isNew);
+            nestedPtr = Tcl_NewDictObj();
+            StoreInEntry(hPtr, true, nestedPtr);
+        }
+        if (update) {
+            nestedPtr = UnshareNested(current, hPtr, nestedPtr);
+            DictOf(nestedPtr)->chain = currentPtr;
+        }
+        currentPtr = nestedPtr;
+    }
+    return currentPtr;
+}
+
+/*
+ * Store valuePtr at the end of a key path in an unshared dictionary,
+ * making missing levels and copying shared ones.  Fails only when the root
+ * or a value on the path is no dictionary; nothing is created then.
+ */
+int Tcl_DictObjPutKeyList(Tcl_Interp *interp, Tcl_Obj *dictPtr, int keyc,
+                          Tcl_Obj *const *keyv, Tcl_Obj *valuePtr)
+{
+    CheckKeyListCall(dictPtr, keyc, "Tcl_DictObjPutKeyList called with shared object",
+                     "Tcl_DictObjPutKeyList called with empty key list");
+    Tcl_Obj *targetPtr = TclTraceDictPath(interp, dictPtr, keyc - 1, keyv,
+                                          DICT_PATH_CREATE);
+    if (targetPtr == nullptr) {
+        return TCL_ERROR;
+    }
+    int isNew;
+    Tcl_HashEntry *hPtr =
+        Tcl_CreateHashEntry(&DictOf(targetPtr)->table, keyv[keyc - 1], &isNew);
+    StoreInEntry(hPtr, isNew != 0, valuePtr);
+    InvalidateDictChain(targetPtr);
+    return TCL_OK;
+}
+
+/*
+ * Remove the entry at the end of a key path from an unshared dictionary.
+ * Every key but the last must be present; a missing last key removes
+ * nothing, yet the path is invalidated all the same.
+ */
+int Tcl_DictObjRemoveKeyList(Tcl_Interp *interp, Tcl_Obj *dictPtr, int keyc,
+                             Tcl_Obj *const *keyv)
+{
+    CheckKeyListCall(dictPtr, keyc, "Tcl_DictObjRemoveKeyList called with shared object",
+                     "Tcl_DictObjRemoveKeyList called with empty key list");
+    Tcl_Obj *targetPtr = TclTraceDictPath(interp, dictPtr, keyc - 1, keyv,
+                                          DICT_PATH_UPDATE);
+    if (targetPtr == nullptr) {
+        return TCL_ERROR;
+    }
+    Tcl_HashEntry *hPtr = Tcl_FindHashEntry(&DictOf(targetPtr)->table, keyv[keyc - 1]);
+    if (hPtr != nullptr) {
+        DeleteEntry(hPtr);
+    }
+    InvalidateDictChain(targetPtr);
+    return TCL_OK;
+}
+
+}  // extern "C"
+
+/* The not-found message, with the key's string as it reads. */
+void KeyNotKnown(Tcl_Interp *interp, Tcl_Obj *keyPtr)
+{
+    if (interp != nullptr) {
+        Tcl_ResetResult(interp);
+        Tcl_AppendResult(interp, "key \"", Tcl_GetString(keyPtr),
+                         "\" not known in dictionary", static_cast<char *>(nullptr));
+    }
+}
+
+/*
+ * Walk from a dictionary that an update trace has just returned up to the
+ * root: each drops its string form, advances its epoch and loses its link.
+ */
+void InvalidateDictChain(Tcl_Obj *dictObj)
+{
+    while (dictObj != nullptr && IsDict(dictObj)) {
+        Dict *dict = DictOf(dictObj);
+        Tcl_InvalidateStringRep(dictObj);
+        dict->epoch++;
+        dictObj = dict->chain;
+        dict->chain = nullptr;
+    }
+}

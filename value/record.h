@@ -1,0 +1,102 @@
+/*
+ * record.h --
+ *
+ *	The record behind a dictionary value and the helpers that the value
+ *	layer and the commands share.  Internal to the library.
+ *
+ *	Ownership, in one place:
+ *	  - a dictionary value holds one count of its record's refCount, and
+ *	    every active search holds one more;
+ *	  - the record's table holds one reference to each key;
+ *	  - the record holds one reference to each stored value;
+ *	  - `chain` holds no reference.
+ */
+
+#ifndef DICT_VALUE_RECORD_H
+#define DICT_VALUE_RECORD_H
+
+#include "dict.h"
+
+#include <assert.h>
+
+struct Dict {
+    Tcl_HashTable table;  /* key value -> stored value; must stay first */
+    int epoch;            /* advanced by every change a search must notice */
+    int refCount;         /* the owning value plus each active search */
+    Tcl_Obj *chain;       /* parent dictionary value during a path change */
+};
+
+/*
+ * True when objPtr carries our record.  Only our own type counts, never a
+ * type of the same name that the host registers.
+ */
+inline bool IsDict(const Tcl_Obj *objPtr)
+{
+    return objPtr->typePtr == &tclDictType;
+}
+
+/* The record of a value that IsDict() accepts. */
+inline Dict *DictOf(const Tcl_Obj *objPtr)
+{
+    assert(IsDict(objPtr));
+    return static_cast<Dict *>(objPtr->internalRep.otherValuePtr);
+}
+
+/* The stored value of a table entry (borrowed). */
+inline Tcl_Obj *EntryValue(Tcl_HashEntry *hPtr)
+{
+    return static_cast<Tcl_Obj *>(Tcl_GetHashValue(hPtr));
+}
+
+/* The key value of a table entry (borrowed). */
+inline Tcl_Obj *EntryKey(Dict *dict, Tcl_HashEntry *hPtr)
+{
+    return reinterpret_cast<Tcl_Obj *>(Tcl_GetHashKey(&dict->table, hPtr));
+}
+
+/*
+ * Store valuePtr in an entry, taking the record's reference to it.  The new
+ * value is retained before the old one (if the entry is not new) is let go,
+ * so storing the value already there never frees it.
+ */
+inline void StoreInEntry(Tcl_HashEntry *hPtr, bool isNew, Tcl_Obj *valuePtr)
+{
+    Tcl_IncrRefCount(valuePtr);
+    if (!isNew) {
+        Tcl_Obj *oldPtr = EntryValue(hPtr);
+        Tcl_DecrRefCount(oldPtr);
+    }
+    Tcl_SetHashValue(hPtr, valuePtr);
+}
+
+/* Release the stored value of an entry and delete the entry (and its key). */
+inline void DeleteEntry(Tcl_HashEntry *hPtr)
+{
+    Tcl_Obj *valuePtr = EntryValue(hPtr);
+    Tcl_DecrRefCount(valuePtr);
+    Tcl_DeleteHashEntry(hPtr);
+}
+
+/* dictType.cpp */
+Dict *NewDictRecord();
+void AttachRecord(Tcl_Obj *objPtr, Dict *dict);
+void DeleteDict(Dict *dict);
+void ReleaseDict(Dict *dict);
+
+/* conversion.cpp */
+int SetDictFromAny(Tcl_Interp *interp, Tcl_Obj *objPtr);
+
+/* Convert objPtr to a dictionary unless it is one already. */
+inline int EnsureDict(Tcl_Interp *interp, Tcl_Obj *objPtr)
+{
+    return IsDict(objPtr) ? TCL_OK : SetDictFromAny(interp, objPtr);
+}
+
+/* stringForm.cpp */
+void UpdateStringOfDict(Tcl_Obj *objPtr);
+
+/* keyPath.cpp */
+void InvalidateDictChain(Tcl_Obj *dictObj);
+void KeyNotKnown(Tcl_Interp *interp, Tcl_Obj *keyPtr);  /* interp may be NULL */
+
+#endif /* DICT_VALUE_RECORD_H */

@@ -1,0 +1,116 @@
+/*
+ * refs.h --
+ *
+ *	Reference ownership made visible in the types.  A plain Tcl_Obj *
+ *	parameter or local is borrowed: somebody else keeps it alive.  The two
+ *	holders below own something, and say so in their names:
+ *
+ *	  OwnedRef  one reference count taken on a value, given back when the
+ *	            holder goes out of scope.
+ *	  Unshared  the value a changing operation may alter: the caller's own
+ *	            unshared value, or a private duplicate of a shared one that
+ *	            the holder frees unless it is handed over.
+ *
+ *	Neither allocates; both are free at run time beyond the counting that
+ *	the rules ask for anyway.
+ */
+
+#ifndef DICT_VALUE_REFS_H
+#define DICT_VALUE_REFS_H
+
+#include "dict.h"
+
+class OwnedRef {
+public:
+    /* Take a new reference to objPtr. */
+    static OwnedRef Take(Tcl_Obj *objPtr)
+    {
+        Tcl_IncrRefCount(objPtr);
+        return OwnedRef(objPtr);
+    }
+
+    OwnedRef(OwnedRef &&other) noexcept : obj_(other.obj_)
+    {
+        other.obj_ = nullptr;
+    }
+    OwnedRef(const OwnedRef &) = delete;
+    OwnedRef &operator=(const OwnedRef &) = delete;
+    OwnedRef &operator=(OwnedRef &&) = delete;
+
+    ~OwnedRef() { Drop(); }
+
+    Tcl_Obj *get() const { return obj_; }
+
+    /* Give the reference back now rather than at the end of the scope. */
+    void Drop()
+    {
+        if (obj_ != nullptr) {
+            Tcl_Obj *objPtr = obj_;
+            obj_ = nullptr;
+            Tcl_DecrRefCount(objPtr);
+        }
+    }
+
+private:
+    explicit OwnedRef(Tcl_Obj *objPtr) : obj_(objPtr) {}
+    Tcl_Obj *obj_;
+};
+
+class Unshared {
+public:
+    /*
+     * The value to change in place of valuePtr: valuePtr itself when it is
+     * unshared (borrowed: its holder keeps it), else a duplicate that this
+     * holder owns until HandOver().
+     */
+    static Unshared CopyIfShared(Tcl_Obj *valuePtr)
+    {
+        if (Tcl_IsShared(valuePtr)) {
+            return Unshared(Tcl_DuplicateObj(valuePtr), true);
+        }
+        return Unshared(valuePtr, false);
+    }
+
+    /* A new value with no references yet; owned until HandOver(). */
+    static Unshared Fresh(Tcl_Obj *newPtr)
+    {
+        return Unshared(newPtr, true);
+    }
+
+    Unshared(Unshared &&other) noexcept
+        : obj_(other.obj_), owned_(other.owned_)
+    {
+        other.owned_ = false;
+    }
+    Unshared(const Unshared &) = delete;
+    Unshared &operator=(const Unshared &) = delete;
+    Unshared &operator=(Unshared &&) = delete;
+
+    /* A value still owned here had no other holder: freeing it is right. */
+    ~Unshared()
+    {
+        if (owned_) {
+            Tcl_DecrRefCount(obj_);
+        }
+    }
+
+    Tcl_Obj *get() const { return obj_; }
+    bool isCopy() const { return owned_; }
+
+    /*
+     * The value passes to whoever takes the next reference (a variable, the
+     * interpreter's result, a dictionary entry).  The holder forgets it.
+     */
+    Tcl_Obj *HandOver()
+    {
+        owned_ = false;
+        return obj_;
+    }
+
+private:
+    Unshared(Tcl_Obj *objPtr, bool owned) : obj_(objPtr), owned_(owned) {}
+    Tcl_Obj *obj_;
+    bool owned_;
+};
+
+#endif /* DICT_VALUE_REFS_H */
