@@ -1,0 +1,101 @@
+/*
+ * dicttest.cpp --
+ *
+ *	A test-only extension that lets script tests look inside values:
+ *	whether a value carries the package's own dictionary type, its epoch,
+ *	whether it has a string form.  Loaded after package dict; it reaches
+ *	the package only through the table that `package require` hands out.
+ */
+
+#include <string.h>
+
+#include "dict.h"
+#include "../../value/record.h"
+
+namespace {
+
+const Tcl_ObjType *ourType = nullptr;
+
+/* dicttest::type value: "dict" for our type, else the type's name or "none". */
+int TypeCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
+{
+    if (objc != 2) {
+        Tcl_WrongNumArgs(interp, 1, objv, "value");
+        return TCL_ERROR;
+    }
+    const Tcl_ObjType *typePtr = objv[1]->typePtr;
+    const char *name = (typePtr == ourType) ? "dict"
+                       : (typePtr == nullptr) ? "none"
+                       : (strcmp(typePtr->name, "dict") == 0) ? "hostdict"
+                                                               : typePtr->name;
+    Tcl_SetObjResult(interp, Tcl_NewStringObj(name, -1));
+    return TCL_OK;
+}
+
+/* dicttest::epoch value: the epoch of a value that is our dictionary. */
+int EpochCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
+{
+    if (objc != 2 || objv[1]->typePtr != ourType) {
+        Tcl_SetObjResult(interp, Tcl_NewStringObj("usage: dicttest::epoch dictValue", -1));
+        return TCL_ERROR;
+    }
+    Dict *dict = static_cast<Dict *>(objv[1]->internalRep.otherValuePtr);
+    Tcl_SetObjResult(interp, Tcl_NewIntObj(dict->epoch));
+    return TCL_OK;
+}
+
+/* dicttest::hasstring value: 1 when the value has a string form now. */
+int HasStringCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
+{
+    if (objc != 2) {
+        Tcl_WrongNumArgs(interp, 1, objv, "value");
+        return TCL_ERROR;
+    }
+    Tcl_SetObjResult(interp, Tcl_NewBooleanObj(objv[1]->bytes != nullptr));
+    return TCL_OK;
+}
+
+/* dicttest::varinfo varName: "type epoch hasString refCount" of a variable's value. */
+int VarInfoCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
+{
+    if (objc != 2) {
+        Tcl_WrongNumArgs(interp, 1, objv, "varName");
+        return TCL_ERROR;
+    }
+    Tcl_Obj *valuePtr = Tcl_ObjGetVar2(interp, objv[1], nullptr, TCL_LEAVE_ERR_MSG);
+    if (valuePtr == nullptr) {
+        return TCL_ERROR;
+    }
+    bool ours = valuePtr->typePtr == ourType;
+    Tcl_Obj *list = Tcl_NewListObj(0, nullptr);
+    Tcl_ListObjAppendElement(interp, list, Tcl_NewStringObj(ours ? "dict" : "other", -1));
+    Tcl_ListObjAppendElement(interp, list, Tcl_NewIntObj(
+        ours ? static_cast<Dict *>(valuePtr->internalRep.otherValuePtr)->epoch : -1));
+    Tcl_ListObjAppendElement(interp, list, Tcl_NewBooleanObj(valuePtr->bytes != nullptr));
+    Tcl_ListObjAppendElement(interp, list, Tcl_NewIntObj(valuePtr->refCount));
+    Tcl_SetObjResult(interp, list);
+    return TCL_OK;
+}
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) int Dicttest_Init(Tcl_Interp *interp)
+{
+    if (Tcl_InitStubs(interp, "8.4", 0) == nullptr) {
+        return TCL_ERROR;
+    }
+    void *clientData = nullptr;
+    if (Tcl_PkgRequireEx(interp, "dict", "8.5.3", 1, &clientData) == nullptr) {
+        return TCL_ERROR;
+    }
+    const DictStubs *stubs = static_cast<const DictStubs *>(clientData);
+    Tcl_Obj *probe = stubs->tcl_NewDictObj();
+    ourType = probe->typePtr;
+    Tcl_DecrRefCount(probe);  /* count 0: freed */
+
+    Tcl_CreateObjCommand(interp, "dicttest::type", TypeCmd, nullptr, nullptr);
+    Tcl_CreateObjCommand(interp, "dicttest::epoch", EpochCmd, nullptr, nullptr);
+    Tcl_CreateObjCommand(interp, "dicttest::hasstring", HasStringCmd, nullptr, nullptr);
+    Tcl_CreateObjCommand(interp, "dicttest::varinfo", VarInfoCmd, nullptr, nullptr);
+    return Tcl_PkgProvide(interp, "dicttest", "1.0");
+}
