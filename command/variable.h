@@ -11,13 +11,19 @@
 #include "dict.h"
 #include "../value/refs.h"
 
+/* What StoreDictInVariable does with the interpreter's result. */
+enum class StoredValue {
+    kBecomesResult,  /* the value the write returned becomes the result */
+    kLeaveResult,    /* the result is left as it is (unless the write fails) */
+};
+
 /*
- * Store dictPtr into the variable varName and make the value the write
- * returned the command's result.  The variable (or nobody, if the write
- * fails) owns dictPtr afterwards.  Returns TCL_OK, or TCL_ERROR with the
- * write's message.
+ * Store dictPtr into the variable varName.  The variable (or nobody, if the
+ * write fails) owns dictPtr afterwards.  Returns TCL_OK, or TCL_ERROR with
+ * the write's message in the interpreter's result.
  */
-int StoreDictInVariable(Tcl_Interp *interp, Tcl_Obj *varName, Tcl_Obj *dictPtr);
+int StoreDictInVariable(Tcl_Interp *interp, Tcl_Obj *varName, Tcl_Obj *dictPtr,
+                        StoredValue what);
 
 /*
  * Run change(dictPtr) on the dictionary of variable varName and store the
@@ -36,7 +42,8 @@ int ChangeDictInVariable(Tcl_Interp *interp, Tcl_Obj *varName, Change &&change)
     if (change(dict.get()) != TCL_OK) {
         return TCL_ERROR;
     }
-    return StoreDictInVariable(interp, varName, dict.HandOver());
+    return StoreDictInVariable(interp, varName, dict.HandOver(),
+                               StoredValue::kBecomesResult);
 }
 
 #endif /* DICT_COMMAND_VARIABLE_H */

@@ -10,7 +10,8 @@
 #include "variable.h"
 #include "../value/record.h"
 
-int StoreDictInVariable(Tcl_Interp *interp, Tcl_Obj *varName, Tcl_Obj *dictPtr)
+int StoreDictInVariable(Tcl_Interp *interp, Tcl_Obj *varName, Tcl_Obj *dictPtr,
+                        StoredValue what)
 {
     /* Our own reference frees a value that a failed write did not take. */
     OwnedRef held = OwnedRef::Take(dictPtr);
@@ -19,7 +20,9 @@ int StoreDictInVariable(Tcl_Interp *interp, Tcl_Obj *varName, Tcl_Obj *dictPtr)
     if (storedPtr == nullptr) {
         return TCL_ERROR;
     }
-    Tcl_SetObjResult(interp, storedPtr);
+    if (what == StoredValue::kBecomesResult) {
+        Tcl_SetObjResult(interp, storedPtr);
+    }
     return TCL_OK;
 }
 

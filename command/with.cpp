@@ -64,10 +64,12 @@ int DictWithCmd(Tcl_Interp *interp, int objc, Tcl_Obj *const *objv)
     return WriteBackAfterBody(interp, objv[2], code, [&](Tcl_Obj *rootPtr) {
         Tcl_Obj *nestedPtr = rootPtr;
         if (pathLength > 0) {
-            nestedPtr = TclTraceDictPath(interp, rootPtr, pathLength, path,
-                                         DICT_PATH_UPDATE | DICT_PATH_EXISTS);
+            const int flags = DICT_PATH_UPDATE | DICT_PATH_EXISTS;
+            nestedPtr = TclTraceDictPath(nullptr, rootPtr, pathLength, path, flags);
             if (nestedPtr == nullptr) {
-                return WriteBack::kFail;
+                return FailWith(interp, [&](Tcl_Interp *ip) {
+                    return TclTraceDictPath(ip, rootPtr, pathLength, path, flags);
+                });
             }
             if (nestedPtr == DICT_PATH_NON_EXISTENT) {
                 return WriteBack::kSkip;
