@@ -6,8 +6,8 @@
  *
  *	Two integer kinds stay apart: plain (the interpreter's `long`) and
  *	wide (Tcl_WideInt).  A value's kind comes from its type ("int" or
- *	"wideInt", looked up by name each time; an unregistered name matches
- *	nothing), or for any other value from the range of the number the
+ *	"wideInt", looked up by name for each command; an unregistered name
+ *	matches nothing), or for any other value from the range of the number the
  *	wide parser reads.  Sums wrap within their kind; a wide side makes the
  *	sum wide.
  */
@@ -27,12 +27,27 @@ struct Number {
     Tcl_WideInt value;  /* within the range of long when kind is kPlain */
 };
 
-/* True when objPtr's type is the one registered under name. */
-bool HasTypeNamed(const Tcl_Obj *objPtr, const char *name)
-{
-    const Tcl_ObjType *typePtr = Tcl_GetObjType(name);
-    return typePtr != nullptr && objPtr->typePtr == typePtr;
-}
+/*
+ * The interpreter's integer types, looked up by name for each command; a
+ * name the interpreter has not registered gives NULL, which no value has.
+ */
+struct IntegerTypes {
+    const Tcl_ObjType *plain;  /* "int" */
+    const Tcl_ObjType *wide;   /* "wideInt" */
+
+    static IntegerTypes Lookup()
+    {
+        return {Tcl_GetObjType("int"), Tcl_GetObjType("wideInt")};
+    }
+    bool IsPlain(const Tcl_Obj *objPtr) const
+    {
+        return plain != nullptr && objPtr->typePtr == plain;
+    }
+    bool IsWide(const Tcl_Obj *objPtr) const
+    {
+        return wide != nullptr && objPtr->typePtr == wide;
+    }
+};
 
 bool FitsLong(Tcl_WideInt value)
 {
@@ -44,15 +59,16 @@ bool FitsLong(Tcl_WideInt value)
  * read without an interpreter; others go through the wide parser, whose
  * message is left in interp on failure.
  */
-int ReadNumber(Tcl_Interp *interp, Tcl_Obj *objPtr, Number *numberPtr)
+int ReadNumber(Tcl_Interp *interp, const IntegerTypes &types, Tcl_Obj *objPtr,
+               Number *numberPtr)
 {
-    if (HasTypeNamed(objPtr, "wideInt")) {
+    if (types.IsWide(objPtr)) {
         Tcl_WideInt value = 0;
         (void) Tcl_GetWideIntFromObj(nullptr, objPtr, &value);
         *numberPtr = {Kind::kWide, value};
         return TCL_OK;
     }
-    if (HasTypeNamed(objPtr, "int")) {
+    if (types.IsPlain(objPtr)) {
         long value = 0;
         (void) Tcl_GetLongFromObj(nullptr, objPtr, &value);
         *numberPtr = {Kind::kPlain, value};
@@ -71,10 +87,9 @@ int ReadNumber(Tcl_Interp *interp, Tcl_Obj *objPtr, Number *numberPtr)
  * value is read directly.  Only the internal form changes: the value may be
  * shared, and its string and number stay.
  */
-void CacheAsInt(Tcl_Obj *objPtr, long value)
+void CacheAsInt(const IntegerTypes &types, Tcl_Obj *objPtr, long value)
 {
-    const Tcl_ObjType *intType = Tcl_GetObjType("int");
-    if (intType == nullptr || objPtr->typePtr == intType) {
+    if (types.plain == nullptr || objPtr->typePtr == types.plain) {
         return;
     }
     (void) Tcl_GetString(objPtr);  /* the string must outlive the old form */
@@ -83,23 +98,24 @@ void CacheAsInt(Tcl_Obj *objPtr, long value)
         oldType->freeIntRepProc(objPtr);
     }
     objPtr->internalRep.longValue = value;
-    objPtr->typePtr = const_cast<Tcl_ObjType *>(intType);
+    objPtr->typePtr = const_cast<Tcl_ObjType *>(types.plain);
 }
 
 /* The increment word, or plain 1 when there is none. */
-int ReadIncrement(Tcl_Interp *interp, int objc, Tcl_Obj *const *objv, Number *incrPtr)
+int ReadIncrement(Tcl_Interp *interp, const IntegerTypes &types, int objc,
+                  Tcl_Obj *const *objv, Number *incrPtr)
 {
     if (objc == 4) {
         *incrPtr = {Kind::kPlain, 1};
         return TCL_OK;
     }
     Tcl_Obj *wordPtr = objv[4];
-    bool typed = HasTypeNamed(wordPtr, "int") || HasTypeNamed(wordPtr, "wideInt");
-    if (ReadNumber(interp, wordPtr, incrPtr) != TCL_OK) {
+    bool typed = types.IsPlain(wordPtr) || types.IsWide(wordPtr);
+    if (ReadNumber(interp, types, wordPtr, incrPtr) != TCL_OK) {
         return TCL_ERROR;
     }
     if (!typed && incrPtr->kind == Kind::kPlain) {
-        CacheAsInt(wordPtr, static_cast<long>(incrPtr->value));
+        CacheAsInt(types, wordPtr, static_cast<long>(incrPtr->value));
     }
     return TCL_OK;
 }
@@ -137,7 +153,8 @@ void SetNumberObj(Tcl_Obj *objPtr, Number n)
  * keyPtr.  An unshared stored integer is changed in place, with no put, so
  * the dictionary's epoch stays; otherwise a new value is put.
  */
-int AddToEntry(Tcl_Interp *interp, Tcl_Obj *dictPtr, Tcl_Obj *keyPtr, Number incr)
+int AddToEntry(Tcl_Interp *interp, const IntegerTypes &types, Tcl_Obj *dictPtr,
+               Tcl_Obj *keyPtr, Number incr)
 {
     Tcl_Obj *storedPtr;
     if (Tcl_DictObjGet(interp, dictPtr, keyPtr, &storedPtr) != TCL_OK) {
@@ -147,7 +164,7 @@ int AddToEntry(Tcl_Interp *interp, Tcl_Obj *dictPtr, Tcl_Obj *keyPtr, Number inc
         return Tcl_DictObjPut(interp, dictPtr, keyPtr, NewNumberObj(incr));
     }
     Number stored;
-    if (ReadNumber(interp, storedPtr, &stored) != TCL_OK) {
+    if (ReadNumber(interp, types, storedPtr, &stored) != TCL_OK) {
         return TCL_ERROR;
     }
     Number sum = Add(stored, incr);
@@ -169,11 +186,12 @@ int AddToEntry(Tcl_Interp *interp, Tcl_Obj *dictPtr, Tcl_Obj *keyPtr, Number inc
  */
 int DictIncrCmd(Tcl_Interp *interp, int objc, Tcl_Obj *const *objv)
 {
+    const IntegerTypes types = IntegerTypes::Lookup();
     Number incr;
-    if (ReadIncrement(interp, objc, objv, &incr) != TCL_OK) {
+    if (ReadIncrement(interp, types, objc, objv, &incr) != TCL_OK) {
         return TCL_ERROR;
     }
     return ChangeDictInVariable(interp, objv[2], [&](Tcl_Obj *dictPtr) {
-        return AddToEntry(interp, dictPtr, objv[3], incr);
+        return AddToEntry(interp, types, dictPtr, objv[3], incr);
     });
 }
