@@ -171,7 +171,9 @@ void InvalidateDictChain(Tcl_Obj *dictObj)
 {
     while (dictObj != nullptr && IsDict(dictObj)) {
         Dict *dict = DictOf(dictObj);
-        Tcl_InvalidateStringRep(dictObj);
+        if (dictObj->bytes != nullptr) {
+            Tcl_InvalidateStringRep(dictObj);
+        }
         dict->epoch++;
         dictObj = dict->chain;
         dict->chain = nullptr;
