@@ -7,6 +7,7 @@
  *	checked, and the dictionary is not looked at before both are right.
  */
 
+#include "entryLoop.h"
 #include "glob.h"
 #include "script.h"
 #include "subcommands.h"
@@ -52,23 +53,18 @@ int FilterByPattern(Tcl_Interp *interp, Tcl_Obj *const *objv, bool byKey)
 }
 
 /*
- * Run the filter script for one entry whose key and value the caller
- * holds.  Returns TCL_OK with *takePtr saying whether the entry passed,
- * TCL_BREAK to stop with what was gathered, or any other code to give up.
+ * Run the filter script for the loop's current entry, whose key and value
+ * the caller holds.  Returns TCL_OK with *takePtr saying whether the entry
+ * passed, TCL_BREAK to stop with what was gathered, or any other code to
+ * give up.
  */
-int JudgeEntry(Tcl_Interp *interp, Tcl_Obj *keyVar, Tcl_Obj *valueVar, Tcl_Obj *script,
-               Tcl_Obj *keyPtr, Tcl_Obj *valuePtr, bool *takePtr)
+int JudgeEntry(Tcl_Interp *interp, EntryLoop &loop, bool *takePtr)
 {
     *takePtr = false;
-    if (Tcl_ObjSetVar2(interp, keyVar, nullptr, keyPtr, TCL_LEAVE_ERR_MSG) == nullptr) {
-        CouldNotSet(interp, "key", keyVar);
+    if (loop.SetVariables(interp, TCL_LEAVE_ERR_MSG) != TCL_OK) {
         return TCL_ERROR;
     }
-    if (Tcl_ObjSetVar2(interp, valueVar, nullptr, valuePtr, TCL_LEAVE_ERR_MSG) == nullptr) {
-        CouldNotSet(interp, "value", valueVar);
-        return TCL_ERROR;
-    }
-    int code = RunScript(interp, script, "\n    (\"dict filter\" script line %d)");
+    int code = RunScript(interp, loop.script(), "\n    (\"dict filter\" script line %d)");
     switch (LoopStepFor(code)) {
     case LoopStep::kNext:
         break;
@@ -98,41 +94,28 @@ int JudgeEntry(Tcl_Interp *interp, Tcl_Obj *keyVar, Tcl_Obj *valueVar, Tcl_Obj *
  */
 int FilterByScript(Tcl_Interp *interp, Tcl_Obj *const *objv)
 {
-    Tcl_Obj *keyVarPtr, *valueVarPtr;
-    if (SplitVarNames(interp, objv[4], &keyVarPtr, &valueVarPtr) != TCL_OK) {
-        return TCL_ERROR;
-    }
-    OwnedRef keyVar = OwnedRef::Take(keyVarPtr);
-    OwnedRef valueVar = OwnedRef::Take(valueVarPtr);
-    OwnedRef script = OwnedRef::Take(objv[5]);
-
-    DictSearch search;
-    Tcl_Obj *keyPtr, *valuePtr;
-    int done;
-    if (Tcl_DictObjFirst(interp, objv[2], &search, &keyPtr, &valuePtr, &done) != TCL_OK) {
+    EntryLoop loop;
+    if (loop.Start(interp, objv[4], objv[5], objv[2]) != TCL_OK) {
         return TCL_ERROR;
     }
     Unshared result = Unshared::Fresh(Tcl_NewDictObj());
-
-    while (!done) {
-        OwnedRef key = OwnedRef::Take(keyPtr);
-        OwnedRef value = OwnedRef::Take(valuePtr);
+    for (; !loop.done(); loop.Next()) {
+        /* The script may drop the entry from wherever it came. */
+        OwnedRef key = OwnedRef::Take(loop.key());
+        OwnedRef value = OwnedRef::Take(loop.value());
         bool take;
-        int code = JudgeEntry(interp, keyVar.get(), valueVar.get(), script.get(),
-                              key.get(), value.get(), &take);
+        int code = JudgeEntry(interp, loop, &take);
         if (code == TCL_BREAK) {
             break;
         }
         if (code != TCL_OK) {
-            Tcl_DictObjDone(&search);
             return code;
         }
         if (take) {
             (void) Tcl_DictObjPut(interp, result.get(), key.get(), value.get());
         }
-        Tcl_DictObjNext(&search, &keyPtr, &valuePtr, &done);
     }
-    Tcl_DictObjDone(&search);
+    loop.Finish();
     Tcl_SetObjResult(interp, result.HandOver());
     return TCL_OK;
 }

@@ -29,13 +29,26 @@ public:
         return OwnedRef(objPtr);
     }
 
+    /* Holds nothing yet. */
+    OwnedRef() : obj_(nullptr) {}
+
     OwnedRef(OwnedRef &&other) noexcept : obj_(other.obj_)
     {
         other.obj_ = nullptr;
     }
     OwnedRef(const OwnedRef &) = delete;
     OwnedRef &operator=(const OwnedRef &) = delete;
-    OwnedRef &operator=(OwnedRef &&) = delete;
+
+    /* Gives back what this holds and takes over other's reference. */
+    OwnedRef &operator=(OwnedRef &&other) noexcept
+    {
+        if (this != &other) {
+            Drop();
+            obj_ = other.obj_;
+            other.obj_ = nullptr;
+        }
+        return *this;
+    }
 
     ~OwnedRef() { Drop(); }
 
