@@ -37,9 +37,15 @@ Tcl_Obj *UnshareNested(Dict *parent, Tcl_HashEntry *hPtr, Tcl_Obj *nestedPtr)
     return copyPtr;
 }
 
-/* Shared by both key-list operations: the opening checks of a change. */
-void CheckKeyListCall(Tcl_Obj *dictPtr, int keyc, const char *sharedMessage,
-                      const char *emptyMessage)
+/*
+ * The opening of both key-list operations: refuse a shared root or an
+ * empty key list (a caller's bug: the process stops), then trace all keys
+ * but the last for a change.  Returns the dictionary that holds the last
+ * key, or NULL with the trace's message.
+ */
+Tcl_Obj *TraceToLastLevel(Tcl_Interp *interp, Tcl_Obj *dictPtr, int keyc,
+                          Tcl_Obj *const *keyv, int flags, const char *sharedMessage,
+                          const char *emptyMessage)
 {
     if (Tcl_IsShared(dictPtr)) {
         Tcl_Panic("%s", sharedMessage);
@@ -47,6 +53,7 @@ void CheckKeyListCall(Tcl_Obj *dictPtr, int keyc, const char *sharedMessage,
     if (keyc < 1) {
         Tcl_Panic("%s", emptyMessage);
     }
+    return TclTraceDictPath(interp, dictPtr, keyc - 1, keyv, flags);
 }
 
 }  // namespace
@@ -113,10 +120,10 @@ Tcl_Obj *TclTraceDictPath(Tcl_Interp *interp, Tcl_Obj *dictPtr, int keyc,
 int Tcl_DictObjPutKeyList(Tcl_Interp *interp, Tcl_Obj *dictPtr, int keyc,
                           Tcl_Obj *const *keyv, Tcl_Obj *valuePtr)
 {
-    CheckKeyListCall(dictPtr, keyc, "Tcl_DictObjPutKeyList called with shared object",
-                     "Tcl_DictObjPutKeyList called with empty key list");
-    Tcl_Obj *targetPtr = TclTraceDictPath(interp, dictPtr, keyc - 1, keyv,
-                                          DICT_PATH_CREATE);
+    Tcl_Obj *targetPtr =
+        TraceToLastLevel(interp, dictPtr, keyc, keyv, DICT_PATH_CREATE,
+                         "Tcl_DictObjPutKeyList called with shared object",
+                         "Tcl_DictObjPutKeyList called with empty key list");
     if (targetPtr == nullptr) {
         return TCL_ERROR;
     }
@@ -136,10 +143,10 @@ int Tcl_DictObjPutKeyList(Tcl_Interp *interp, Tcl_Obj *dictPtr, int keyc,
 int Tcl_DictObjRemoveKeyList(Tcl_Interp *interp, Tcl_Obj *dictPtr, int keyc,
                              Tcl_Obj *const *keyv)
 {
-    CheckKeyListCall(dictPtr, keyc, "Tcl_DictObjRemoveKeyList called with shared object",
-                     "Tcl_DictObjRemoveKeyList called with empty key list");
-    Tcl_Obj *targetPtr = TclTraceDictPath(interp, dictPtr, keyc - 1, keyv,
-                                          DICT_PATH_UPDATE);
+    Tcl_Obj *targetPtr =
+        TraceToLastLevel(interp, dictPtr, keyc, keyv, DICT_PATH_UPDATE,
+                         "Tcl_DictObjRemoveKeyList called with shared object",
+                         "Tcl_DictObjRemoveKeyList called with empty key list");
     if (targetPtr == nullptr) {
         return TCL_ERROR;
     }
