@@ -1,0 +1,63 @@
+# Install-time part of the install rules (run from cmake_install.cmake after
+# the variables DICT_* were set there).  Chooses the Tcl package directory
+# for the prefix in force now, installs the library and its pkgIndex.tcl
+# there, and writes the files that name install paths: dict.pc and
+# dictConfig.sh.  file(INSTALL) applies DESTDIR and records the manifest.
+
+set(_prefix "${CMAKE_INSTALL_PREFIX}")
+get_filename_component(_libdir "${_prefix}/lib" ABSOLUTE)
+
+if(DICT_TCL_PKGDIR)
+  if(IS_ABSOLUTE "${DICT_TCL_PKGDIR}")
+    set(_pkgroot "${DICT_TCL_PKGDIR}")
+  else()
+    set(_pkgroot "${_prefix}/${DICT_TCL_PKGDIR}")
+  endif()
+else()
+  # P/lib if the host searches it; else a host search directory just
+  # below P/lib; else P/lib, found through TCLLIBPATH.
+  set(_pkgroot "${_libdir}")
+  set(_found FALSE)
+  foreach(_dir IN LISTS DICT_HOST_PKGPATH)
+    get_filename_component(_dir "${_dir}" ABSOLUTE)
+    if(_dir STREQUAL _libdir)
+      set(_found TRUE)
+      break()
+    endif()
+  endforeach()
+  if(NOT _found)
+    foreach(_dir IN LISTS DICT_HOST_PKGPATH)
+      get_filename_component(_dir "${_dir}" ABSOLUTE)
+      get_filename_component(_parent "${_dir}" DIRECTORY)
+      if(_parent STREQUAL _libdir)
+        set(_pkgroot "${_dir}")
+        break()
+      endif()
+    endforeach()
+  endif()
+endif()
+get_filename_component(_pkgroot "${_pkgroot}" ABSOLUTE)
+set(_pkgdir "${_pkgroot}/dict${DICT_VERSION}")
+message(STATUS "Tcl package directory: ${_pkgdir}")
+
+file(INSTALL DESTINATION "${_pkgdir}" TYPE SHARED_LIBRARY FILES "${DICT_LIBRARY}")
+file(INSTALL DESTINATION "${_pkgdir}" TYPE FILE FILES "${DICT_INDEX}")
+
+# Description files, with the paths of this installation.
+set(prefix "${_prefix}")
+foreach(_kind libdir includedir)
+  string(TOUPPER "DICT_${_kind}" _rel)
+  if(IS_ABSOLUTE "${${_rel}}")
+    set(${_kind} "${${_rel}}")
+    set(pc_${_kind} "${${_rel}}")
+  else()
+    set(${_kind} "${_prefix}/${${_rel}}")
+    set(pc_${_kind} "\${prefix}/${${_rel}}")
+  endif()
+endforeach()
+set(tclpkgdir "${_pkgdir}")
+file(MAKE_DIRECTORY "${DICT_STAGING}")
+configure_file("${DICT_PC_IN}" "${DICT_STAGING}/dict.pc" @ONLY)
+configure_file("${DICT_SH_IN}" "${DICT_STAGING}/dictConfig.sh" @ONLY)
+file(INSTALL DESTINATION "${libdir}/pkgconfig" TYPE FILE FILES "${DICT_STAGING}/dict.pc")
+file(INSTALL DESTINATION "${libdir}" TYPE FILE FILES "${DICT_STAGING}/dictConfig.sh")
