@@ -7,6 +7,7 @@
  *	the package only through the table that `package require` hands out.
  */
 
+#include <stdio.h>
 #include <string.h>
 
 #include "dict.h"
@@ -79,6 +80,42 @@ int VarInfoCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
 
 }  // namespace
 
+namespace {
+
+/*
+ * dicttest::addr value: the address of the value object itself, so that a
+ * test can tell whether two words name one and the same object.  Borrows
+ * the value; holds nothing.
+ */
+int AddrCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
+{
+    if (objc != 2) {
+        Tcl_WrongNumArgs(interp, 1, objv, "value");
+        return TCL_ERROR;
+    }
+    char buf[32];
+    snprintf(buf, sizeof buf, "%p", static_cast<void *>(objv[1]));
+    Tcl_SetObjResult(interp, Tcl_NewStringObj(buf, -1));
+    return TCL_OK;
+}
+
+/*
+ * dicttest::holders value: the holder count of the record behind a value of
+ * our dictionary type (1 when no search is open on it).  Borrows the value.
+ */
+int HoldersCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
+{
+    if (objc != 2 || objv[1]->typePtr != ourType) {
+        Tcl_SetObjResult(interp, Tcl_NewStringObj("usage: dicttest::holders dictValue", -1));
+        return TCL_ERROR;
+    }
+    Dict *dict = static_cast<Dict *>(objv[1]->internalRep.otherValuePtr);
+    Tcl_SetObjResult(interp, Tcl_NewIntObj(dict->refCount));
+    return TCL_OK;
+}
+
+}  // namespace
+
 extern "C" __attribute__((visibility("default"))) int Dicttest_Init(Tcl_Interp *interp)
 {
     if (Tcl_InitStubs(interp, "8.4", 0) == nullptr) {
@@ -97,5 +134,7 @@ extern "C" __attribute__((visibility("default"))) int Dicttest_Init(Tcl_Interp *
     Tcl_CreateObjCommand(interp, "dicttest::epoch", EpochCmd, nullptr, nullptr);
     Tcl_CreateObjCommand(interp, "dicttest::hasstring", HasStringCmd, nullptr, nullptr);
     Tcl_CreateObjCommand(interp, "dicttest::varinfo", VarInfoCmd, nullptr, nullptr);
+    Tcl_CreateObjCommand(interp, "dicttest::addr", AddrCmd, nullptr, nullptr);
+    Tcl_CreateObjCommand(interp, "dicttest::holders", HoldersCmd, nullptr, nullptr);
     return Tcl_PkgProvide(interp, "dicttest", "1.0");
 }
