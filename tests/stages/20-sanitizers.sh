@@ -18,13 +18,13 @@ jobs=$(nproc 2>/dev/null || echo 2)
 logs=$top/$build/sanitizer-logs
 say() { echo "20-sanitizers: $*"; }
 
+mkdir -p "$build"
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ \
     -DDICT_SANITIZE=address,undefined \
-    -DDICT_TCLSH="$top/tests/support/sanitizer-tclsh.sh" >"$build.log" 2>&1 &&
-cmake --build "$build" -j"$jobs" >>"$build.log" 2>&1 ||
-    { cat "$build.log"; say "FAILED (build)"; exit 1; }
-rm -f "$build.log"
+    -DDICT_TCLSH="$top/tests/support/sanitizer-tclsh.sh" >"$build/stage-build.log" 2>&1 &&
+cmake --build "$build" -j"$jobs" >>"$build/stage-build.log" 2>&1 ||
+    { tail -n 60 "$build/stage-build.log"; say "FAILED (build; log: $build/stage-build.log)"; exit 1; }
 
 lib=$(ls "$build"/libdict*.so | head -n 1)
 for sym in __asan_report __ubsan_handle; do

@@ -21,13 +21,13 @@ say() { echo "30-valgrind: $*"; }
 command -v valgrind >/dev/null 2>&1 ||
     { say "FAILED: valgrind is not installed (tests/deps/relA.txt)"; exit 1; }
 
+mkdir -p "$build"
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDICT_SANITIZE= \
     -DDICT_TCLSH="$top/tests/support/valgrind-tclsh.sh" \
     -DCMAKE_CROSSCOMPILING_EMULATOR="$top/tests/support/valgrind-run.sh" \
-    >"$build.log" 2>&1 &&
-cmake --build "$build" -j"$jobs" >>"$build.log" 2>&1 ||
-    { cat "$build.log"; say "FAILED (build)"; exit 1; }
-rm -f "$build.log"
+    >"$build/stage-build.log" 2>&1 &&
+cmake --build "$build" -j"$jobs" >>"$build/stage-build.log" 2>&1 ||
+    { tail -n 60 "$build/stage-build.log"; say "FAILED (build; log: $build/stage-build.log)"; exit 1; }
 
 export DICT_HOST_TCLSH="$(command -v tclsh)"
 export GTEST_FILTER='-*Death*'

@@ -34,11 +34,11 @@ if [ -n "$missing" ]; then
         skip "installing$missing failed (apt-get)"
 fi
 
+mkdir -p "$build"
 cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="$top/cmake/toolchain-i386.cmake" \
-    >"$build.log" 2>&1 &&
-cmake --build "$build" -j"$jobs" >>"$build.log" 2>&1 ||
-    { cat "$build.log"; say "FAILED (build)"; exit 1; }
-rm -f "$build.log"
+    >"$build/stage-build.log" 2>&1 &&
+cmake --build "$build" -j"$jobs" >>"$build/stage-build.log" 2>&1 ||
+    { tail -n 60 "$build/stage-build.log"; say "FAILED (build; log: $build/stage-build.log)"; exit 1; }
 
 shell=$build/tests/i386/hostshell
 lib=$(ls "$build"/libdict*.so | head -n 1)
