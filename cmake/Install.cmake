@@ -83,6 +83,11 @@ install(FILES
   DESTINATION ${DICT_CMAKE_DIR})
 
 
+install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/doc/dict.n
+  DESTINATION ${CMAKE_INSTALL_MANDIR}/mann)
+install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/doc/DictObj.3
+  DESTINATION ${CMAKE_INSTALL_MANDIR}/man3)
+
 # --- Interactive shell ----------------------------------------------------
 
 # `cmake --build <dir> --target shell`: a tclsh with this build's package

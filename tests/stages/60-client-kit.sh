@@ -53,7 +53,8 @@ check "install into a prefix" cmake --install "$build" --prefix "$prefix"
 layout_ok=1
 for f in lib/dict8.5.3/libdict8.5.3.so lib/dict8.5.3/pkgIndex.tcl include/dict.h \
          lib/libdictstub8.5.3.a lib/pkgconfig/dict.pc lib/dictConfig.sh \
-         lib/cmake/dict/dictConfig.cmake lib/cmake/dict/dictConfigVersion.cmake; do
+         lib/cmake/dict/dictConfig.cmake lib/cmake/dict/dictConfigVersion.cmake \
+         share/man/mann/dict.n share/man/man3/DictObj.3; do
     [ -f "$prefix/$f" ] || { echo "     missing: $f"; layout_ok=0; }
     grep -qxF "$prefix/$f" "$build/install_manifest.txt" || { echo "     not in manifest: $f"; layout_ok=0; }
 done
