@@ -15,9 +15,15 @@ build=${DICT_BUILD_DIR:-$top/build}
 case $build in /*) ;; *) build=$(pwd)/$build ;; esac
 tclsh=${TCLSH:-tclsh}
 
+# A new build directory is configured for the library alone (no test
+# suite, which needs more packages); an existing one keeps its settings.
 if [ ! -f "$build/pkgIndex.tcl" ] || ! ls "$build"/libdict*.so >/dev/null 2>&1; then
     echo "run.sh: building the library in $build" >&2
-    cmake -S "$top" -B "$build" >&2
+    if [ -f "$build/CMakeCache.txt" ]; then
+        cmake -S "$top" -B "$build" >&2
+    else
+        cmake -S "$top" -B "$build" -DDICT_BUILD_TESTS=OFF >&2
+    fi
     cmake --build "$build" --target dict -j"$(nproc 2>/dev/null || echo 2)" >&2
 fi
 
