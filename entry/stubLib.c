@@ -10,9 +10,9 @@
  *	host interpreter's functions of the same names.
  *
  *	Compiled with USE_TCL_STUBS: the only interpreter call made here,
- *	Tcl_PkgRequireEx, goes through the client's own Tcl stub table.  Both
- *	globals below have hidden visibility in the archive, so each client
- *	library keeps a private copy and exports neither.
+ *	Tcl_PkgRequireEx, goes through the client's own Tcl stub table.  The
+ *	build gives both names below hidden visibility in the archive, so
+ *	each client library keeps a private copy and exports neither.
  */
 
 #ifndef USE_TCL_STUBS
