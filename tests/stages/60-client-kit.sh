@@ -2,7 +2,8 @@
 # Stage: the installed package and its client stub kit.
 #
 #  1. builds the library (build-client-kit/), installs it into a temporary
-#     prefix and checks the layout, the install manifest and the default
+#     prefix and checks the layout, the install manifest, that the kit
+#     calls only stub slots of Tcl 8.4, and the default
 #     layout (a DESTDIR install with the default prefix puts the package in
 #     a directory on a stock tclsh's auto_path);
 #  2. a stock tclsh with only TCLLIBPATH=<prefix>/lib finds package dict;
@@ -63,6 +64,12 @@ done
 check "stub library defines the kit's two names" \
     sh -c "nm '$prefix/lib/libdictstub8.5.3.a' | grep -q ' [TDB] dictStubsPtr\$' &&
            nm '$prefix/lib/libdictstub8.5.3.a' | grep -q ' T Dict_InitStubs\$'"
+
+# The kit serves Tcl 8.4 hosts too: it and the client call only 8.4 slots.
+tclinc=$(PKG_CONFIG_PATH="$prefix/lib/pkgconfig" pkg-config --variable=tclincludedir dict)
+check "stub library and example client use only stub slots of Tcl 8.4" \
+    "$tclsh" tests/binary/check-stub-slots.tcl "$tclinc/tclDecls.h" c++ -std=c++17 -Iinclude \
+    -isystem "$tclinc" -DUSE_TCL_STUBS -DUSE_DICT_STUBS -- entry/stubLib.c examples/client/dictclient.c
 
 # Default prefix: the package directory must be one a stock tclsh searches.
 DESTDIR=$tmp/dest cmake --install "$build" >"$tmp/log" 2>&1
