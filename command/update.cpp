@@ -10,6 +10,8 @@
 #include "script.h"
 #include "subcommands.h"
 #include "writeBack.h"
+#include "../value/record.h"
+#include "../value/refs.h"
 
 namespace {
 
@@ -48,10 +50,6 @@ int DictUpdateCmd(Tcl_Interp *interp, int objc, Tcl_Obj *const *objv)
 
     int code = RunScript(interp, objv[objc - 1], "\n    (body of \"dict update\")");
 
-    return WriteBackAfterBody(interp, objv[2], code, [&](Tcl_Obj *targetPtr) {
-        for (int i = 3; i < objc - 1; i += 2) {
-            PutVariableBack(interp, targetPtr, objv[i], objv[i + 1]);
-        }
-        return WriteBack::kStore;
-    });
+    const KeyVariables pairs = {&objv[3], &objv[4], (objc - 4) / 2, 2};
+    return WriteBackAfterBody(interp, objv[2], pairs, 0, nullptr, code);
 }

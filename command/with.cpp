@@ -10,6 +10,8 @@
 #include "script.h"
 #include "subcommands.h"
 #include "writeBack.h"
+#include "../value/record.h"
+#include "../value/refs.h"
 
 namespace {
 
@@ -55,35 +57,20 @@ int DictWithCmd(Tcl_Interp *interp, int objc, Tcl_Obj *const *objv)
         }
     }
     OwnedRef keyList = OwnedRef::Take(Tcl_NewObj());
-    if (LoadEntries(interp, targetPtr, keyList.get()) != TCL_OK) {
-        return TCL_ERROR;
+    {
+        /* A write trace on a key variable that changes the dictionary
+         * variable must change a copy, not the record being searched. */
+        OwnedRef heldRoot = OwnedRef::Take(dictPtr);
+        if (LoadEntries(interp, targetPtr, keyList.get()) != TCL_OK) {
+            return TCL_ERROR;
+        }
     }
 
     int code = RunScript(interp, objv[objc - 1], "\n    (body of \"dict with\")");
 
-    return WriteBackAfterBody(interp, objv[2], code, [&](Tcl_Obj *rootPtr) {
-        Tcl_Obj *nestedPtr = rootPtr;
-        if (pathLength > 0) {
-            const int flags = DICT_PATH_UPDATE | DICT_PATH_EXISTS;
-            nestedPtr = TclTraceDictPath(nullptr, rootPtr, pathLength, path, flags);
-            if (nestedPtr == nullptr) {
-                return FailWith(interp, [&](Tcl_Interp *ip) {
-                    return TclTraceDictPath(ip, rootPtr, pathLength, path, flags);
-                });
-            }
-            if (nestedPtr == DICT_PATH_NON_EXISTENT) {
-                return WriteBack::kSkip;
-            }
-        }
-        int keyc;
-        Tcl_Obj **keyv;
-        (void) Tcl_ListObjGetElements(nullptr, keyList.get(), &keyc, &keyv);
-        for (int i = 0; i < keyc; i++) {
-            PutVariableBack(interp, nestedPtr, keyv[i], keyv[i]);
-        }
-        if (pathLength > 0) {
-            InvalidateDictChain(nestedPtr);
-        }
-        return WriteBack::kStore;
-    });
+    int keyc;
+    Tcl_Obj **keyv;
+    (void) Tcl_ListObjGetElements(nullptr, keyList.get(), &keyc, &keyv);
+    const KeyVariables keys = {keyv, keyv, keyc, 1};
+    return WriteBackAfterBody(interp, objv[2], keys, pathLength, path, code);
 }
