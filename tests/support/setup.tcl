@@ -14,6 +14,8 @@ if {[package require dict] ne "8.5.3"} {
 if {![string match *libdict8.5.3* [info loaded]]} {
     error "dict command is not ours: [info loaded]"
 }
+source [file join [file dirname [info script]] helpers.tcl]
+
 if {[info exists ::env(DICTTEST_LIB)]} {
     load $::env(DICTTEST_LIB) Dicttest
 }

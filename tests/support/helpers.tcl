@@ -1,0 +1,48 @@
+# Helpers shared by the script test files.  None of them uses a dictionary
+# command: they look at values through lists and strings only.
+
+# The pairs of dictionary d as a flat list sorted by key, read from a fresh
+# copy of its string form.
+proc pairs {d} {lsort -stride 2 -index 0 [string range "$d " 0 end-1]}
+
+# The pairs of dictionary d as a sorted list of {key value} lists.
+proc pairList {d} {
+    set r {}
+    foreach {k v} "$d " {
+        lappend r [list $k $v]
+    }
+    lsort $r
+}
+
+# A fresh value with the string form of v and no internal form.
+proc copyString {v} {string range "$v " 0 end-1}
+proc fresh {s} {
+    string range "x$s" 1 end
+}
+
+# True when d's string form is the canonical list of its own elements.
+proc canonical {d} {
+    set s "$d "
+    expr {[list {*}$s] eq $d}
+}
+
+# Trace callbacks: log accesses, count them, fail.
+proc logTrace {n1 n2 op} {lappend ::log "$n1 $op"}
+proc countAccess {name1 name2 op} {
+    incr ::accesses($op)
+}
+proc failTrace args {
+    error boom
+}
+
+# Makes the variable named varName refuse writes: it keeps its value and
+# the write fails with "read-only".
+proc readOnly {varName} {
+    upvar 1 $varName var
+    trace add variable var write [list apply {{keep n1 n2 op} {
+        upvar 1 $n1 var; set var $keep; error read-only
+    }} $var]
+}
+
+# The list parser's own message for an unmatched open brace.
+catch {llength "a \{"} listMsg
