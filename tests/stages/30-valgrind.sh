@@ -7,7 +7,8 @@
 # test listing at build time included.
 #
 # Left out: the binary.* checks (they run compilers and readelf, not our
-# code) and GoogleTest death tests (the forked child dies by design, and
+# code), the leak soaks (label soak: they measure nothing under valgrind
+# and skip themselves) and GoogleTest death tests (the forked child dies by design, and
 # the same cases run in the plain and the sanitizer runs).  A canary
 # library with a known fault is loaded first, to prove that memcheck's
 # reports fail a run at all.
@@ -43,6 +44,6 @@ if DICT_CANARY=heap tests/support/valgrind-tclsh.sh "$build/canary.tcl" \
     say "FAILED: the canary's invalid read went unreported"; exit 1
 fi
 
-ctest --test-dir "$build" -j"$jobs" -LE binary -E 'Death' --timeout 900 \
+ctest --test-dir "$build" -j"$jobs" -LE 'binary|soak' -E 'Death' --timeout 900 \
     --output-on-failure || { say "FAILED (tests; memcheck reports above)"; exit 1; }
 say "passed: no memcheck error, every test passed"

@@ -7,9 +7,10 @@
 # DICT_HOST_TCLSH names the interpreter (default: tclsh on PATH).  Options
 # already in ASAN_OPTIONS / UBSAN_OPTIONS are kept; the defaults turn off
 # leak checking (the interpreter does not free everything at exit) and make
-# every undefined-behaviour report fatal.
+# every undefined-behaviour report fatal.  The runtimes are gcc's (the
+# stage builds with gcc); DICT_SANITIZER_CC names another compiler.
 tclsh=${DICT_HOST_TCLSH:-$(command -v tclsh)}
-cc=${CC:-gcc}
+cc=${DICT_SANITIZER_CC:-gcc}
 preload="$($cc -print-file-name=libasan.so) $($cc -print-file-name=libubsan.so)"
 LD_PRELOAD="$preload${LD_PRELOAD:+ $LD_PRELOAD}"
 ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
