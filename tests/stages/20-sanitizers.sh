@@ -38,8 +38,7 @@ export ASAN_OPTIONS="detect_leaks=0:log_path=$logs/asan"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 pattern='runtime error:|ERROR: AddressSanitizer|SUMMARY: [A-Za-z]*Sanitizer'
 
-
-# The canary: each known fault must stop the interpreter and leave a log.
+# The canary: each known fault must stop the interpreter and be reported.
 gcc -shared -fPIC -g -O0 -fsanitize=address,undefined -o "$build/canary.so" \
     tests/support/canary.c || { say "FAILED (canary build)"; exit 1; }
 echo "load $top/$build/canary.so Canary" >"$build/canary.tcl"
