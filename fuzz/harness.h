@@ -1,0 +1,203 @@
+/*
+ * harness.h --
+ *
+ *	What the fuzz targets share: one interpreter of the host's Tcl library
+ *	per process, with package "dict" loaded from the build tree (see
+ *	tests/reliability/embed.h), the package's table, and a way to stop the
+ *	process with a message when a check fails, which libFuzzer (or the
+ *	replay driver) reports as a crash with the input that caused it.
+ */
+
+#ifndef DICT_FUZZ_HARNESS_H
+#define DICT_FUZZ_HARNESS_H
+
+#include "embed.h"
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace fuzz {
+
+struct Harness {
+    Tcl_Interp *interp;
+    const DictStubs *T;
+    embed::TraceFn *trace;
+};
+
+/* The process's interpreter, made on first use; stops the process if the
+ * package cannot be loaded. */
+inline Harness &Get()
+{
+    static Harness harness = [] {
+        Tcl_FindExecutable(nullptr);
+        Harness h{};
+        std::string error;
+        h.interp = embed::NewDictInterp(&h.T, &error);
+        if (h.interp == nullptr) {
+            fprintf(stderr, "fuzz harness: %s\n", error.c_str());
+            abort();
+        }
+        h.trace = reinterpret_cast<embed::TraceFn *>(embed::Sym("TclTraceDictPath"));
+        if (h.trace == nullptr) {
+            fprintf(stderr, "fuzz harness: TclTraceDictPath not exported\n");
+            abort();
+        }
+        return h;
+    }();
+    return harness;
+}
+
+}  // namespace fuzz
+
+/*
+ * libFuzzer calls this once before the first input: the library is loaded
+ * here, so that its coverage counters are known from the start.  The replay
+ * driver never calls it; the first input loads the library there.
+ */
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    (void) fuzz::Get();
+    return 0;
+}
+
+namespace fuzz {
+
+/* Stop the process: a check failed. */
+[[noreturn]] inline void Failed(const char *file, int line, const char *what,
+                                const std::string &detail)
+{
+    std::string shown;  /* control and non-ASCII bytes as \xNN */
+    for (unsigned char c : detail) {
+        if ((c < 0x20 && c != '\n') || c >= 0x7f) {
+            char hex[8];
+            snprintf(hex, sizeof hex, "\\x%02x", c);
+            shown += hex;
+        } else {
+            shown += static_cast<char>(c);
+        }
+    }
+    fprintf(stderr, "%s:%d: check failed: %s\n%s\n", file, line, what, shown.c_str());
+    fflush(stderr);
+    abort();
+}
+
+#define FUZZ_REQUIRE(cond, detail) \
+    do { if (!(cond)) ::fuzz::Failed(__FILE__, __LINE__, #cond, (detail)); } while (0)
+
+/* One reference to a value, held for the scope. */
+class Ref {
+public:
+    explicit Ref(Tcl_Obj *objPtr) : obj_(objPtr) { Tcl_IncrRefCount(obj_); }
+    Ref(const Ref &other) : Ref(other.obj_) {}
+    Ref &operator=(const Ref &) = delete;
+    ~Ref() { Tcl_DecrRefCount(obj_); }
+    operator Tcl_Obj *() const { return obj_; }
+
+private:
+    Tcl_Obj *obj_;
+};
+
+/* A new value holding exactly these bytes (reference count 0). */
+inline Tcl_Obj *Str(const std::string &s)
+{
+    return Tcl_NewStringObj(s.data(), static_cast<int>(s.size()));
+}
+
+/* The string form of a value, all of its bytes. */
+inline std::string StringOf(Tcl_Obj *objPtr)
+{
+    int length;
+    const char *bytes = Tcl_GetStringFromObj(objPtr, &length);
+    return std::string(bytes, static_cast<size_t>(length));
+}
+
+typedef std::map<std::string, std::string> Pairs;
+
+/*
+ * The model's reading of a text as a dictionary: the host's list parser
+ * (on a fresh copy, so no cached form is reused) splits it, and pairs are
+ * stored in list order, a later key replacing an earlier one.  Returns
+ * false for a text that is no list or a list of odd length.  With
+ * distinct, a key that occurs twice also makes it return false.
+ */
+inline bool ParsePairs(const std::string &text, Pairs *out, bool distinct = false)
+{
+    Ref copy(Str(text));
+    int count;
+    Tcl_Obj **elements;
+    if (Tcl_ListObjGetElements(nullptr, copy, &count, &elements) != TCL_OK || count % 2 != 0) {
+        return false;
+    }
+    out->clear();
+    for (int i = 0; i < count; i += 2) {
+        std::string key = StringOf(elements[i]);
+        if (distinct && out->count(key) != 0) {
+            return false;
+        }
+        (*out)[key] = StringOf(elements[i + 1]);
+    }
+    return true;
+}
+
+/* A printable rendering of pairs, for failure messages. */
+inline std::string Show(const Pairs &pairs)
+{
+    std::string s = "{";
+    for (const auto &kv : pairs) {
+        s += " [" + kv.first + "]=[" + kv.second + "]";
+    }
+    return s + " }";
+}
+
+/*
+ * Check a dictionary value against the model through the package's table:
+ * its size, every key's value, a full search, and, with ownString false,
+ * its string form read back by the host's list parser (each key once).  A
+ * value converted from a text keeps that text (ownString), which may name
+ * a key twice.
+ */
+inline void RequireSameAs(Tcl_Obj *dictPtr, const Pairs &model, const std::string &context,
+                          bool ownString = false)
+{
+    const DictStubs *T = Get().T;
+    int size = -1;
+    FUZZ_REQUIRE(T->tcl_DictObjSize(nullptr, dictPtr, &size) == TCL_OK, context);
+    FUZZ_REQUIRE(size == static_cast<int>(model.size()),
+                 context + ": size " + std::to_string(size) + ", model " + Show(model));
+    for (const auto &kv : model) {
+        Ref key(Str(kv.first));
+        Tcl_Obj *valuePtr = nullptr;
+        FUZZ_REQUIRE(T->tcl_DictObjGet(nullptr, dictPtr, key, &valuePtr) == TCL_OK, context);
+        FUZZ_REQUIRE(valuePtr != nullptr && StringOf(valuePtr) == kv.second,
+                     context + ": key [" + kv.first + "] holds ["
+                         + (valuePtr ? StringOf(valuePtr) : "<absent>") + "], model "
+                         + Show(model));
+    }
+    DictSearch search;
+    Tcl_Obj *keyPtr, *valuePtr;
+    int done = 0, steps = 0;
+    FUZZ_REQUIRE(T->tcl_DictObjFirst(nullptr, dictPtr, &search, &keyPtr, &valuePtr, &done)
+                     == TCL_OK, context);
+    for (; !done; T->tcl_DictObjNext(&search, &keyPtr, &valuePtr, &done)) {
+        steps++;
+        auto it = model.find(StringOf(keyPtr));
+        FUZZ_REQUIRE(it != model.end() && it->second == StringOf(valuePtr),
+                     context + ": search yields [" + StringOf(keyPtr) + "]");
+    }
+    FUZZ_REQUIRE(steps == size, context + ": search steps " + std::to_string(steps));
+    if (ownString) {
+        return;
+    }
+    Pairs fromString;
+    std::string text = StringOf(dictPtr);
+    FUZZ_REQUIRE(ParsePairs(text, &fromString, true) && fromString == model,
+                 context + ": string form [" + text + "], model " + Show(model));
+}
+
+}  // namespace fuzz
+
+#endif /* DICT_FUZZ_HARNESS_H */
