@@ -1,0 +1,666 @@
+# run.tcl --
+#
+#	Runs every benchmark of bench/ against an already built tree and
+#	writes the report.  Called by run.sh:
+#
+#	    tclsh run.tcl BUILDDIR RESULTS.md ?--smoke?
+#
+#	Steps, timings first and on a quiet machine, instruction counts (which
+#	load does not disturb) last and in parallel:
+#	  1. C interface, time      dictbench (Google Benchmark)
+#	  2. script level, time     script.tcl
+#	  3. memory per entry       memory.tcl, one process per container
+#	  4. C interface, counts    dictbench --op ... under callgrind
+#	  5. script level, counts   script.tcl --count ... under callgrind
+#	  6. the report             tables and goals, to stdout and RESULTS.md
+#
+#	--smoke runs every program on tiny sizes, only to show that they
+#	work; its figures mean nothing.
+#
+#	This file does not use the dict command: it runs in a plain tclsh.
+
+lassign $argv buildDir resultsFile smokeFlag
+set smoke [expr {$smokeFlag eq "--smoke"}]
+set here [file dirname [file normalize [info script]]]
+set buildDir [file normalize $buildDir]
+set work [file join $buildDir bench-out]
+file delete -force $work
+file mkdir $work
+
+set dictbench [file join $buildDir bench dictbench]
+set floorLib [file join $buildDir bench libbenchfloor.so]
+set env(TCLLIBPATH) $buildDir
+set env(DICT_LIBRARY) [lindex [glob [file join $buildDir libdict*.so]] 0]
+set tclsh [info nameofexecutable]
+set jobs [expr {[catch {exec nproc} np] ? 2 : $np}]
+set haveValgrind [expr {![catch {exec valgrind --version}]}]
+
+if {$smoke} {
+    set cSizes {10}
+    set cMinTime 0.01
+    set scriptSizes {1000 2000}
+    set scriptTargetMs 1
+    set memSizes {1000}
+    set cgSizes {10}
+    set cgScale 0.01
+} else {
+    set cSizes {10 1000 100000}
+    set cMinTime 0.2
+    set scriptSizes {10 1000 100000 1000000}
+    set scriptTargetMs 20
+    set memSizes {100000 1000000}
+    set cgSizes {10 1000}
+    set cgScale 1.0
+}
+
+proc step {text} {
+    puts "== $text ([clock format [clock seconds] -format %H:%M:%S])"
+}
+
+# Run a list of commands, at most $jobs at a time; returns their outputs
+# (stdout, and stderr on failure) in order.  A failing command stops the
+# whole run.
+proc runParallel {commands} {
+    global jobs pending outputs
+    set outputs {}
+    array unset pending
+    set next 0
+    set total [llength $commands]
+    set running 0
+    set done 0
+    array set result {}
+    while {$done < $total} {
+        while {$running < $jobs && $next < $total} {
+            set cmd [lindex $commands $next]
+            set chan [open |[concat $cmd 2>@1] r]
+            fconfigure $chan -blocking 0
+            set pending($chan) [list $next ""]
+            fileevent $chan readable [list collectOutput $chan]
+            incr next
+            incr running
+        }
+        vwait ::jobFinished
+        lassign $::jobFinished index text failed
+        set result($index) $text
+        if {$failed} {
+            error "failed: [lindex $commands $index]\n$text"
+        }
+        incr running -1
+        incr done
+    }
+    set outputs {}
+    for {set i 0} {$i < $total} {incr i} {
+        lappend outputs $result($i)
+    }
+    return $outputs
+}
+
+proc collectOutput {chan} {
+    global pending
+    lassign $pending($chan) index text
+    append text [read $chan]
+    if {[eof $chan]} {
+        fconfigure $chan -blocking 1
+        set failed [catch {close $chan} message]
+        if {$failed} {
+            append text $message
+        }
+        unset pending($chan)
+        set ::jobFinished [list $index $text $failed]
+        return
+    }
+    set pending($chan) [list $index $text]
+}
+
+# ------------------------------------------------------------------
+# 1. C interface, time.
+
+step "C interface, time (Google Benchmark)"
+set env(DICTBENCH_SIZES) $cSizes
+set csv [file join $work cbench.csv]
+exec $dictbench --benchmark_min_time=$cMinTime --benchmark_out=$csv \
+    --benchmark_out_format=csv >@stdout 2>@stderr
+unset env(DICTBENCH_SIZES)
+
+# cTime(op,impl,n) = ns per iteration
+set f [open $csv]
+set inTable 0
+foreach line [split [read $f] \n] {
+    if {[string match name,* $line]} {set inTable 1; continue}
+    if {!$inTable || $line eq ""} continue
+    set fields [split $line ,]
+    set name [string trim [lindex $fields 0] \"]
+    lassign [split $name /] op impl n
+    set t [lindex $fields 3]
+    switch -- [lindex $fields 4] {
+        us {set t [expr {$t * 1e3}]}
+        ms {set t [expr {$t * 1e6}]}
+    }
+    set cTime($op,$impl,$n) $t
+}
+close $f
+
+set ops {}
+foreach line [split [string trim [exec $dictbench --list]] \n] {
+    lassign $line op flag
+    lappend ops $op
+    set perEntryOp($op) [expr {$flag eq "entry"}]
+}
+
+# ------------------------------------------------------------------
+# 2. Script level, time.
+
+step "script level, time"
+set scriptOut [file join $work script.out]
+exec $tclsh [file join $here script.tcl] $floorLib $scriptOut $scriptSizes \
+    $scriptTargetMs >@stdout 2>@stderr
+set f [open $scriptOut]
+set scriptOps {}
+foreach line [split [read $f] \n] {
+    if {[lindex $line 0] ne "script"} continue
+    lassign $line - op impl n us
+    set sTime($op,$impl,$n) $us
+    if {[string match *@hot $op]} continue
+    if {$op ni $scriptOps} {lappend scriptOps $op}
+    if {![info exists scriptImpls($op)] || $impl ni $scriptImpls($op)} {
+        lappend scriptImpls($op) $impl
+    }
+}
+close $f
+
+# ------------------------------------------------------------------
+# 3. Memory.
+
+step "memory per entry"
+set memKinds {dict raw array keyl list}
+if {[catch {exec $tclsh << {package require Tclx}}]} {
+    set memKinds {dict raw array list}
+}
+foreach n $memSizes {
+    foreach kind $memKinds {
+        set line [exec $tclsh [file join $here memory.tcl] $floorLib $kind $n]
+        lassign $line - - - bytes
+        set mem($kind,$n) $bytes
+        puts "  $kind $n: $bytes bytes per entry"
+    }
+}
+
+# ------------------------------------------------------------------
+# 4. and 5. Instruction counts.
+
+proc callgrindTotal {file} {
+    set f [open $file]
+    set data [read $f]
+    close $f
+    set total ""
+    if {![regexp -line {^totals:\s+(\d+)} $data -> total]} {
+        regexp -line {^summary:\s+(\d+)} $data -> total
+    }
+    if {$total eq ""} {error "no total in $file"}
+    return $total
+}
+
+set cgC {}
+set cgScript {}
+if {$haveValgrind} {
+    step "C interface, instruction counts (callgrind, $jobs jobs)"
+    set commands {}
+    set keys {}
+    set cgOps [expr {$smoke ? {put.existing convert stringform} : $ops}]
+    foreach op $cgOps {
+        foreach n $cgSizes {
+            set iters [expr {$perEntryOp($op) ? max(3, int(100000 / $n)) : 50000}]
+            set iters [expr {max(3, int($iters * $cgScale))}]
+            foreach impl {dict floor base} {
+                set out [file join $work cg.c.[string map {+ _} $op].$impl.$n]
+                lappend commands [list valgrind --tool=callgrind \
+                    --toggle-collect=DictBenchMeasured --callgrind-out-file=$out \
+                    $dictbench --op $op --impl $impl --n $n --iters $iters]
+                lappend keys [list $op $impl $n $iters $out]
+            }
+        }
+    }
+    runParallel $commands
+    foreach k $keys {
+        lassign $k op impl n iters out
+        set cInstr($op,$impl,$n) [expr {[callgrindTotal $out] / double($iters)}]
+    }
+
+    step "script level, instruction counts (callgrind, $jobs jobs)"
+    set countOps {
+        get     {dict floor floor+sub bare}
+        exists  {dict floor bare}
+        set     {dict floor floor+put bare}
+        incr    {dict floor bare}
+        lappend {dict floor bare}
+        append  {dict floor bare}
+        update  {dict floor bare}
+    }
+    if {$smoke} {
+        set countOps {get {dict floor floor+sub bare} set {dict floor floor+put bare}}
+    }
+    set countN [expr {$smoke ? 10 : 1000}]
+    set countReps [expr {$smoke ? 2 : 20}]
+    # The growth of the changing loops, in instructions: at the largest size
+    # over its whole key sample, once.
+    set growthN [lindex $scriptSizes end]
+    set growthOps {set incr lappend append get}
+    set commands {}
+    set keys {}
+    set runs {}
+    foreach {op impls} $countOps {
+        foreach impl $impls {
+            lappend runs [list $op $impl $countN $countReps]
+        }
+    }
+    foreach op $growthOps {
+        foreach impl {dict bare} {
+            lappend runs [list $op $impl $growthN 1]
+        }
+    }
+    foreach run $runs {
+        lassign $run op impl n reps
+        set out [file join $work cg.s.$op.[string map {+ _} $impl].$n]
+        set cnt $out.count
+        lappend commands [list valgrind --tool=callgrind --instr-atstart=no \
+            --callgrind-out-file=$out $tclsh [file join $here script.tcl] \
+            $floorLib $cnt --count $op $impl $n $reps]
+        lappend keys [list $op $impl $n $out $cnt]
+    }
+    runParallel $commands
+    foreach k $keys {
+        lassign $k op impl n out cnt
+        set f [open $cnt]
+        set numOps [lindex [read $f] 4]
+        close $f
+        set sInstrN($op,$impl,$n) [expr {[callgrindTotal $out] / double($numOps)}]
+    }
+    foreach k $keys {
+        lassign $k op impl n
+        if {$impl ne "bare"} {
+            set sInstrN($op,$impl,$n) [expr {$sInstrN($op,$impl,$n) - $sInstrN($op,bare,$n)}]
+        }
+        if {$n == $countN} {
+            set sInstr($op,$impl) $sInstrN($op,$impl,$n)
+        }
+    }
+} else {
+    puts "valgrind not found: no instruction counts"
+}
+
+# ------------------------------------------------------------------
+# 6. Report.
+
+step "report"
+set md {}
+proc emit {{line ""}} {
+    global md
+    append md $line \n
+}
+proc fmt {x {digits 3}} {
+    if {$x eq ""} {return "–"}
+    if {$x >= 1000} {return [format %.0f $x]}
+    if {$x >= 100} {return [format %.1f $x]}
+    return [format %.${digits}g $x]
+}
+proc ratio {a b} {
+    if {$a eq "" || $b eq "" || $b <= 0} {return ""}
+    return [format %.2f [expr {double($a) / $b}]]
+}
+proc verdict {value limit} {
+    if {$value eq ""} {return "not measured"}
+    return [expr {$value <= $limit ? "met" : "**not met**"}]
+}
+
+# Machine.
+set cpu unknown
+catch {
+    set f [open /proc/cpuinfo]
+    regexp -line {^model name\s*:\s*(.*)$} [read $f] -> cpu
+    close $f
+}
+set compiler [lindex [split [exec c++ --version] \n] 0]
+
+emit "# Benchmarks of the dict package"
+emit
+if {$smoke} {
+    emit "**Smoke run: tiny sizes, figures not meaningful.**"
+    emit
+}
+emit "Machine: $jobs cores (nproc), CPU \"$cpu\", Tcl [info patchlevel],\
+      $compiler, library built -O2 (RelWithDebInfo)."
+emit "Date: [clock format [clock seconds] -format {%Y-%m-%d %H:%M %Z}]."
+emit "Generated by `sh bench/run.sh`; the numbers vary a few per cent between\
+      runs on a shared machine (instruction counts do not)."
+emit
+
+# Goals first; their rows are filled in as the tables are made.
+set goals {}
+proc goal {text measured limit} {
+    global goals
+    lappend goals [list $text $measured $limit [verdict $measured $limit]]
+}
+
+# C: instruction counts.
+set cSection {}
+proc cemit {{line ""}} {
+    global cSection
+    append cSection $line \n
+}
+if {[array size cInstr]} {
+    cemit "## C interface: instructions per operation (callgrind)"
+    cemit
+    cemit "Each operation runs N iterations inside one function of a driver\
+           (`dictbench --op OP --impl IMPL`), and callgrind counts only inside\
+           it (`--toggle-collect=DictBenchMeasured`).  The loop and call alone\
+           (\"base\"; for conversion also the making and freeing of the fresh\
+           string) is taken off both sides.  \"floor\" is the raw object-keyed\
+           Tcl_HashTable with the same keys, values and reference counting;\
+           the package is called through its stub table.  Rows marked\
+           \"per entry\" cover all n entries and are divided by n."
+    cemit
+    cemit "| operation | n | dict | floor | dict − floor | ratio |"
+    cemit "|---|---:|---:|---:|---:|---:|"
+    set worst 0
+    set worstOp ""
+    foreach op $cgOps {
+        foreach n $cgSizes {
+            set base $cInstr($op,base,$n)
+            set d [expr {$cInstr($op,dict,$n) - $base}]
+            set fl [expr {$cInstr($op,floor,$n) - $base}]
+            if {$perEntryOp($op)} {
+                set d [expr {$d / $n}]
+                set fl [expr {$fl / $n}]
+                set label "$op (per entry)"
+            } else {
+                set label $op
+            }
+            set r [ratio $d $fl]
+            if {$fl < 1} {set r "n/a"}
+            set cRatio($op,$n) $r
+            cemit "| $label | $n | [fmt $d 4] | [fmt $fl 4] | [fmt [expr {$d - $fl}] 3] | $r |"
+            if {$op ni {convert stringform} && $r ne "n/a" && $r > $worst} {
+                set worst $r
+                set worstOp "$op, n=$n"
+            }
+        }
+    }
+    cemit
+    cemit "\"n/a\": the floor is no work at all (reading `numEntries`); the\
+           difference is the whole cost of the call."
+    cemit
+    set cN [lindex $cgSizes end]
+    set failing {}
+    foreach op $cgOps {
+        if {$op in {convert stringform}} continue
+        foreach n $cgSizes {
+            if {$cRatio($op,$n) eq "n/a" || $cRatio($op,$n) > 1.10} {
+                lappend failing "$op/$n"
+            }
+        }
+    }
+    goal "C entry points within 1.10x of the raw table (instructions; worst: $worstOp)" $worst 1.10
+    if {[llength $failing]} {
+        set goals [lreplace $goals end end [lreplace [lindex $goals end] 3 3 \
+            "**not met** for [join $failing {, }]"]]
+    }
+    set convWorst 0
+    set strWorst 0
+    foreach n $cgSizes {
+        set convWorst [expr {max($convWorst, $cRatio(convert,$n))}]
+        set strWorst [expr {max($strWorst, $cRatio(stringform,$n))}]
+    }
+    goal "conversion within 1.2x of list parse plus inserts (instructions, worst n)" \
+        [format %.2f $convWorst] 1.2
+    goal "string form within 1.1x of the host's list string (instructions, worst n)" \
+        [format %.2f $strWorst] 1.1
+} else {
+    goal "C entry points within 1.10x of the raw table (instructions)" "" 1.10
+    goal "conversion within 1.2x of list parse plus inserts" "" 1.2
+    goal "string form within 1.1x of the host's list string" "" 1.1
+}
+
+# C: time.
+cemit "## C interface: time per operation (Google Benchmark)"
+cemit
+cemit "CPU time in ns per operation (per entry for the \"per entry\" rows), the\
+       package through its stub table against the raw table; the loop is not\
+       taken off."
+cemit
+set header "| operation |"
+set rule "|---|"
+foreach n $cSizes {
+    append header " dict n=$n | floor | ratio |"
+    append rule "---:|---:|---:|"
+}
+cemit $header
+cemit $rule
+foreach op $ops {
+    set row "| $op[expr {$perEntryOp($op) ? " (per entry)" : ""}] |"
+    foreach n $cSizes {
+        set d ""
+        set fl ""
+        if {[info exists cTime($op,dict,$n)]} {
+            set d $cTime($op,dict,$n)
+            set fl $cTime($op,floor,$n)
+            if {$perEntryOp($op)} {
+                set d [expr {$d / $n}]
+                set fl [expr {$fl / $n}]
+            }
+        }
+        append row " [fmt $d] | [fmt $fl] | [ratio $d $fl] |"
+    }
+    cemit $row
+}
+cemit
+
+# Script level: time.
+set sSection {}
+proc semit {{line ""}} {
+    global sSection
+    append sSection $line \n
+}
+semit "## Script level: microseconds per operation"
+semit
+semit "Each body runs in a compiled proc, over a sample of the keys (up to\
+       100000 fresh string objects spread over the whole collection), under\
+       `time`; the bare loop is taken off.  Median of 5 runs.  \"floor\": the\
+       C command of bench/floor.cpp (`floor::get d k`: the raw lookup in a\
+       pre-built table; `floor::set var k v`: the variable round trip\
+       Tcl_ObjGetVar2/Tcl_ObjSetVar2 alone); \"floor+sub\" adds a subcommand\
+       word resolved with Tcl_GetIndexFromObj; \"floor+put\" adds the raw store\
+       to the round trip.  \"array\": Tcl arrays; \"keyl\": TclX keyed lists;\
+       \"list\": a flat list searched with lsearch -exact.  for, filter, merge\
+       and with are per entry of the dictionary."
+semit
+set header "| operation | implementation |"
+set rule "|---|---|"
+foreach n $scriptSizes {
+    append header " n=$n |"
+    append rule "---:|"
+}
+foreach n $scriptSizes {
+    append header " ratio n=$n |"
+    append rule "---:|"
+}
+semit $header
+semit $rule
+foreach op $scriptOps {
+    set ref dict
+    foreach impl $scriptImpls($op) {
+        set row "| $op | $impl |"
+        foreach n $scriptSizes {
+            set v [expr {[info exists sTime($op,$impl,$n)] ? $sTime($op,$impl,$n) : ""}]
+            append row " [fmt $v] |"
+        }
+        foreach n $scriptSizes {
+            set d [expr {[info exists sTime($op,dict,$n)] ? $sTime($op,dict,$n) : ""}]
+            set v [expr {[info exists sTime($op,$impl,$n)] ? $sTime($op,$impl,$n) : ""}]
+            append row " [expr {$impl eq "dict" ? "" : [ratio $d $v]}] |"
+        }
+        semit $row
+    }
+}
+semit
+semit "Ratios are dict / implementation: above 1 the package is slower."
+semit
+
+# The floors touch no table (floor::set) or one table of their own, so the
+# ratios are taken where everything stays in the caches: n <= 1000.
+foreach {op limit} {get 1.15 set 1.30} {
+    set worst 0
+    set where ""
+    foreach n $scriptSizes {
+        if {$n > 1000 || ![info exists sTime($op,dict,$n)]} continue
+        set r [ratio $sTime($op,dict,$n) $sTime($op,floor,$n)]
+        if {$r > $worst} {set worst $r; set where "n=$n"}
+    }
+    set text "script dict $op within ${limit}x of its floor (time, n <= 1000, worst: $where)"
+    goal $text $worst $limit
+    if {[info exists sInstr($op,dict)]} {
+        set r [ratio $sInstr($op,dict) $sInstr($op,floor)]
+        goal "script dict $op within ${limit}x of its floor (instructions, n=$countN)" $r $limit
+    }
+}
+
+if {[array size sInstr]} {
+    semit "## Script level: instructions per operation (callgrind)"
+    semit
+    semit "The same bodies, n=$countN, [expr {$countReps * $countN}] operations\
+           counted with callgrind around the timed loop only (floor::collect);\
+           the bare loop is taken off.  The cost of invoking any C command\
+           from bytecode is in every column."
+    semit
+    semit "| operation | dict | floor | ratio | other floor | ratio |"
+    semit "|---|---:|---:|---:|---:|---:|"
+    foreach {op impls} $countOps {
+        set other ""
+        set otherRatio ""
+        foreach impl $impls {
+            if {$impl ni {dict floor bare}} {
+                set other "$impl [fmt $sInstr($op,$impl) 4]"
+                set otherRatio [ratio $sInstr($op,dict) $sInstr($op,$impl)]
+            }
+        }
+        semit "| $op | [fmt $sInstr($op,dict) 4] | [fmt $sInstr($op,floor) 4] |\
+               [ratio $sInstr($op,dict) $sInstr($op,floor)] | $other | $otherRatio |"
+    }
+    semit
+}
+
+# Linearity.
+set small 1000
+set large [lindex $scriptSizes end]
+semit "## Growth: cost per operation at n=$large against n=$small"
+semit
+semit "\"spread\": the key sample of the tables above (up to 100000 keys over\
+       the whole collection), so at n=$large nearly every operation misses the\
+       caches; \"floor+put growth\" is the same for the raw store of\
+       `floor::put`, which misses them alike.  \"hot\": the same loop over\
+       only 1000 keys spread over the whole collection, so the working set is\
+       that of n=$small and what remains is the operation's own growth: a\
+       loop that copied the dictionary on every change would show n/$small."
+semit
+semit "Instructions (callgrind, dict only) are counted at n=$countN and at n=$large over\
+       the whole key sample; they do not depend on the caches."
+semit
+semit "| operation | n=$small | n=$large spread | growth | floor+put growth | n=$large hot | growth | instructions n=$countN | n=$large | growth |"
+semit "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|"
+set worstSpread 0
+set worstHot 0
+set worstInstr 0
+set whereInstr ""
+set whereSpread ""
+set whereHot ""
+foreach op $scriptOps {
+    if {![info exists sTime($op,dict,$small)] || ![info exists sTime($op,dict,$large)]} continue
+    set r [ratio $sTime($op,dict,$large) $sTime($op,dict,$small)]
+    set floorGrowth ""
+    if {[info exists sTime($op,floor+put,$large)]} {
+        set floorGrowth [ratio $sTime($op,floor+put,$large) $sTime($op,floor+put,$small)]
+    }
+    set hot ""
+    set rHot ""
+    if {[info exists sTime($op@hot,dict,$large)]} {
+        set hot $sTime($op@hot,dict,$large)
+        set rHot [ratio $hot $sTime($op,dict,$small)]
+    }
+    set i1 ""
+    set i2 ""
+    set rI ""
+    if {[info exists sInstrN($op,dict,$large)] && [info exists sInstrN($op,dict,$countN)]} {
+        set i1 $sInstrN($op,dict,$countN)
+        set i2 $sInstrN($op,dict,$large)
+        set rI [ratio $i2 $i1]
+    }
+    semit "| $op | [fmt $sTime($op,dict,$small)] | [fmt $sTime($op,dict,$large)] | $r |\
+           $floorGrowth | [fmt $hot] | $rHot | [fmt $i1 4] | [fmt $i2 4] | $rI |"
+    if {$op in {set append lappend incr}} {
+        if {$r > $worstSpread} {set worstSpread $r; set whereSpread $op}
+        if {$rHot ne "" && $rHot > $worstHot} {set worstHot $rHot; set whereHot $op}
+        if {$rI ne "" && $rI > $worstInstr} {set worstInstr $rI; set whereInstr $op}
+    }
+}
+semit
+if {$large > $small} {
+    if {[array size sInstrN]} {
+        goal "loops stay linear: instructions per operation at n=$large within 2.5x of n=$countN (set, append, lappend, incr; worst: $whereInstr)" \
+            $worstInstr 2.5
+    }
+    goal "cost at n=$large within 2.5x of n=$small, same working set (set, append, lappend, incr; worst: $whereHot)" \
+        $worstHot 2.5
+    set fg [expr {[info exists sTime(set,floor+put,$large)] ?
+        [ratio $sTime(set,floor+put,$large) $sTime(set,floor+put,$small)] : "–"}]
+    goal "cost at n=$large within 2.5x of n=$small, keys over the whole table (worst: $whereSpread; raw store grows $fg)" \
+        $worstSpread 2.5
+}
+
+# Memory.
+semit "## Memory per entry"
+semit
+semit "Resident memory (VmRSS) added by filling one container with n existing\
+       key and value objects, in a process of its own; the objects themselves\
+       are not counted.  \"raw\": the floor's object-keyed Tcl_HashTable;\
+       \"keyl\": a TclX keyed list converted from a list of {key value}\
+       lists (the freed pair lists stay in Tcl's allocator, so it is an upper\
+       bound); \"list\": a copy of the flat pair list, for scale."
+semit
+set header "| container |"
+set rule "|---|"
+foreach n $memSizes {
+    append header " bytes/entry n=$n | vs raw | vs array |"
+    append rule "---:|---:|---:|"
+}
+semit $header
+semit $rule
+foreach kind $memKinds {
+    set row "| $kind |"
+    foreach n $memSizes {
+        append row " [fmt $mem($kind,$n)] | [ratio $mem($kind,$n) $mem(raw,$n)] |\
+                     [ratio $mem($kind,$n) $mem(array,$n)] |"
+    }
+    semit $row
+}
+semit
+set n [lindex $memSizes end]
+lappend goals [list "memory per entry measured (n=$n)" \
+    "dict [fmt $mem(dict,$n)] B, raw [fmt $mem(raw,$n)] B, array [fmt $mem(array,$n)] B" \
+    "–" "reported"]
+
+emit "## Goals"
+emit
+emit "| goal | measured | limit | |"
+emit "|---|---:|---:|---|"
+foreach g $goals {
+    lassign $g text measured limit v
+    emit "| $text | $measured | $limit | $v |"
+}
+emit
+append md $cSection $sSection
+
+set f [open $resultsFile w]
+puts -nonewline $f $md
+close $f
+puts ""
+puts $md
+puts "written to $resultsFile"
