@@ -961,7 +961,11 @@ void OpWith(Reader &in, Model &model)
     bool plain = std::all_of(target.begin(), target.end(),
                              [](const Pairs::value_type &kv) { return PlainName(kv.first); });
     if (!plain) {
-        Resync(model);  /* any outcome; what d holds must be consistent */
+        /* Any outcome; what d holds must be consistent.  A key such as ::e
+         * names a global variable, so the alias is given up too. */
+        Resync(model);
+        model.alias = false;
+        UnsetVar("e");
         return;
     }
     if (variant == 1) {
