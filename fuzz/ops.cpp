@@ -23,6 +23,7 @@
 #include "harness.h"
 
 #include <algorithm>
+#include <climits>
 
 using fuzz::Pairs;
 using fuzz::Ref;
@@ -403,6 +404,23 @@ int64_t WrappingAdd(int64_t a, int64_t b)
     return static_cast<int64_t>(static_cast<uint64_t>(a) + static_cast<uint64_t>(b));
 }
 
+/*
+ * Where long is narrower than 64 bits, dict incr keeps plain (long) and
+ * wide integers apart, and which kind a stored number has depends on its
+ * history (a sum with a wide side stays wide even when it is small).  The
+ * model does not follow kinds: it predicts a sum only when no long
+ * arithmetic could overflow, where both kinds agree.  With a 64-bit long
+ * there is one kind, and every sum is predicted.
+ */
+bool LongMayOverflow(int64_t a, int64_t b)
+{
+    if (sizeof(long) >= sizeof(int64_t)) {
+        return false;
+    }
+    auto fits = [](int64_t v) { return v >= LONG_MIN && v <= LONG_MAX; };
+    return !fits(a) || !fits(b) || !fits(WrappingAdd(a, b));
+}
+
 /* --- the commands ------------------------------------------------------ */
 
 Tcl_Obj *W(const char *s) { return Str(s); }
@@ -582,9 +600,12 @@ void OpIncr(Reader &in, Model &model)
         return;
     }
     int64_t stored;
-    if (StrictInt(it->second, &stored)) {
+    if (StrictInt(it->second, &stored) && !LongMayOverflow(stored, by)) {
         REQUIRE_CODE(o, TCL_OK);
         it->second = std::to_string(WrappingAdd(stored, by));
+    } else if (StrictInt(it->second, &stored)) {
+        REQUIRE_CODE(o, TCL_OK);
+        it->second = StringOf(StoredIn("d", k));
     } else if (SurelyNotInt(it->second)) {
         REQUIRE_CODE(o, TCL_ERROR);
         REQUIRE(o.result.rfind("expected integer but got", 0) == 0);
