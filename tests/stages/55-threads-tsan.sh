@@ -53,17 +53,21 @@ TSAN_OPTIONS="exitcode=66" "$tsan/race-canary" >"$tsan/canary.out" 2>&1
 [ $? = 66 ] && grep -q "data race" "$tsan/canary.out" ||
     { cat "$tsan/canary.out"; say "FAILED: ThreadSanitizer missed the canary's race"; exit 1; }
 
-export TSAN_OPTIONS="halt_on_error=1:exitcode=66:suppressions=$top/tests/reliability/tsan.supp"
+export TSAN_OPTIONS="halt_on_error=1:exitcode=66:print_suppressions=1:suppressions=$top/tests/reliability/tsan.supp"
+matched=0
 for run in 1 2 3; do
     DICT_THREAD_ROUNDS=$rounds run_threads "$tsan" >"$tsan/threads.out" 2>&1
     status=$?
-    if [ $status != 0 ] || grep -q "ThreadSanitizer" "$tsan/threads.out"; then
+    if [ $status != 0 ] || grep -q "WARNING: ThreadSanitizer" "$tsan/threads.out"; then
         cat "$tsan/threads.out"
         say "FAILED: ThreadSanitizer run $run (status $status)"; exit 1
     fi
+    n=$(sed -n 's/^ThreadSanitizer: Matched \([0-9]*\) suppressions.*/\1/p' "$tsan/threads.out")
+    matched=$((matched + ${n:-0}))
 done
 unset TSAN_OPTIONS
-say "ThreadSanitizer: 3 runs clean ($(grep '^threads:' "$tsan/threads.out"))"
+say "ThreadSanitizer: 3 runs clean, $matched reports on host mutexes suppressed" \
+    "($(grep '^threads:' "$tsan/threads.out"))"
 
 # --- helgrind ----------------------------------------------------------------
 command -v valgrind >/dev/null 2>&1 ||
