@@ -62,20 +62,27 @@ public:
     size_t Pick(size_t n) { return Byte() % n; }
 
     /*
-     * n raw bytes, except that a zero byte becomes the interpreter's own
-     * encoding of the NUL character (0xC0 0x80): a string of a script never
-     * holds a zero byte, and the C-string calls of the interpreter (such as
-     * Tcl_AppendResult for messages) would cut it off there.
+     * n bytes of input as well-formed text: a zero byte becomes the
+     * interpreter's own encoding of the NUL character (0xC0 0x80), since a
+     * string of a script never holds a zero byte and the C-string calls of
+     * the interpreter (such as Tcl_AppendResult) would cut it off there; a
+     * byte of 0x80 or above becomes the character of that number in UTF-8,
+     * since the interpreter reads a byte that is no UTF-8 so, and the
+     * model would otherwise hold another spelling of the same text.
      */
     std::string Raw(size_t n)
     {
         n = std::min(n, static_cast<size_t>(end_ - p_));
         std::string s;
         for (size_t i = 0; i < n; i++) {
-            if (p_[i] == 0) {
+            uint8_t b = p_[i];
+            if (b == 0) {
                 s += "\xc0\x80";
+            } else if (b >= 0x80) {
+                s += static_cast<char>(0xC0 | (b >> 6));
+                s += static_cast<char>(0x80 | (b & 0x3F));
             } else {
-                s += static_cast<char>(p_[i]);
+                s += static_cast<char>(b);
             }
         }
         p_ += n;
