@@ -23,24 +23,10 @@ cd "$top" || exit 1
 jobs=$(nproc 2>/dev/null || echo 2)
 tclsh=${TCLSH:-tclsh}
 build=$top/build-client-kit
-tmp=$(mktemp -d "${TMPDIR:-/tmp}/dict-client-kit.XXXXXX")
-trap 'rm -rf "$tmp"' EXIT INT TERM
+. "$top/tests/support/stagelib.sh"
+stage_begin "client kit"
 prefix=$tmp/prefix
-passed=0
-failed=0
 
-ok()   { passed=$((passed + 1)); echo "ok   $1"; }
-fail() { failed=$((failed + 1)); echo "FAIL $1"; }
-# check NAME COMMAND...: runs the command quietly, its output kept in $tmp/out
-check() {
-    name=$1; shift
-    if "$@" >"$tmp/out" 2>&1; then ok "$name"; else fail "$name"; sed 's/^/     /' "$tmp/out" | tail -20; fi
-}
-summary() {
-    echo "client kit: $passed passed, $failed failed"
-    [ "$failed" -eq 0 ]
-    exit $?
-}
 
 # --- 1. build and install -------------------------------------------------
 rm -rf "$build"

@@ -19,18 +19,9 @@ cd "$top" || exit 1
 jobs=$(nproc 2>/dev/null || echo 2)
 tclsh=${TCLSH:-tclsh}
 build=$top/build-manpages
-tmp=$(mktemp -d "${TMPDIR:-/tmp}/dict-manpages.XXXXXX")
-trap 'rm -rf "$tmp"' EXIT INT TERM
+. "$top/tests/support/stagelib.sh"
+stage_begin "manual pages"
 prefix=$tmp/prefix
-passed=0
-failed=0
-ok()   { passed=$((passed + 1)); echo "ok   $1"; }
-fail() { failed=$((failed + 1)); echo "FAIL $1"; }
-summary() {
-    echo "manual pages: $passed passed, $failed failed"
-    [ "$failed" -eq 0 ]
-    exit $?
-}
 
 # --- rendering --------------------------------------------------------------
 for page in doc/dict.n doc/DictObj.3; do

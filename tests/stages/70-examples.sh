@@ -14,13 +14,9 @@ top=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$top" || exit 1
 tclsh=${TCLSH:-tclsh}
 export DICT_BUILD_DIR="$top/build-examples"
-tmp=$(mktemp -d "${TMPDIR:-/tmp}/dict-examples.XXXXXX")
-trap 'rm -rf "$tmp"' EXIT INT TERM
+. "$top/tests/support/stagelib.sh"
+stage_begin "examples"
 export LC_ALL=C
-passed=0
-failed=0
-ok()   { passed=$((passed + 1)); echo "ok   $1"; }
-fail() { failed=$((failed + 1)); echo "FAIL $1"; }
 
 # expect NAME EXPECTED-FILE ARGS...: run.sh ARGS prints exactly the file's
 # content on stdout and nothing on stderr.
@@ -120,5 +116,4 @@ for ex in examples/wordfreq.tcl examples/config.tcl examples/csvgroup.tcl; do
     fi
 done
 
-echo "examples: $passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+summary
