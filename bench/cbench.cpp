@@ -15,7 +15,8 @@
  *	Modes:
  *	  dictbench [Google Benchmark flags]
  *	      timed runs; every benchmark is named OP/IMPL/N with IMPL "dict"
- *	      (the package) or "floor" (the raw table)
+ *	      (the package) or "floor" (the raw table); with repetitions, a
+ *	      "min" statistic joins the usual ones
  *	  dictbench --op OP --impl dict|floor|base --n N --iters K
  *	      K iterations of one operation inside DictBenchMeasured(), for
  *	      `valgrind --tool=callgrind --toggle-collect=DictBenchMeasured`;
@@ -34,6 +35,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -549,6 +551,8 @@ void Register(const Op &op, const char *impl, OpFn fn, int n)
                 i = 0;
             }
         }
+    })->ComputeStatistics("min", [](const std::vector<double> &v) {
+        return *std::min_element(v.begin(), v.end());
     });
 }
 

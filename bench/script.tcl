@@ -12,6 +12,8 @@
 #	    script OP IMPL N MICROSECONDS-PER-OP
 #	where the cost of the bare loop around the operation is already taken
 #	off.  Every body runs inside a proc, under `time`, so it is compiled.
+#	The implementations of one operation are timed in turns, and the
+#	fastest of fifteen rounds (of about TARGETMS each) counts.
 #
 #	With --count, only REPS passes of one operation over the key sample
 #	of size N run, and callgrind collects only around them (floor::collect;
@@ -32,7 +34,7 @@ if {$countMode} {
 } elseif {$sizes eq ""} {
     set sizes {10 1000 100000 1000000}
 }
-if {$targetMs eq ""} {set targetMs 20}
+if {$targetMs eq ""} {set targetMs 5}
 
 if {[package require dict] ne "8.5.3"} {error "package dict 8.5.3 expected"}
 load $floorLib Benchfloor
@@ -131,9 +133,9 @@ proc defineBench {body} {
     return $name
 }
 
-# Microseconds per pass over keys, the median of a few timed runs, each
-# sized to about targetMs.
-proc timePasses {bench keys} {
+# Reps that make one timed run of bench over keys last about targetMs, and
+# the microseconds per pass seen while finding them.
+proc calibrate {bench keys} {
     global targetMs
     set reps 1
     while 1 {
@@ -142,32 +144,74 @@ proc timePasses {bench keys} {
         set reps [expr {$reps * 10}]
     }
     set perPass [expr {$us / double($reps)}]
-    set reps [expr {max(1, int($targetMs * 1000.0 / max($perPass, 0.001)))}]
-    set trials [expr {$perPass > 200000 ? 1 : 5}]
+    return [list [expr {max(1, int($targetMs * 1000.0 / max($perPass, 0.001)))}] $perPass]
+}
+
+# Microseconds per pass for each of a list of {bench keys} runs.  The runs
+# take turns over many short rounds, and the fastest round of each counts:
+# on a shared machine the speed of a core changes for seconds at a time,
+# and the turns give every run its share of the fast stretches.  Runs of
+# more than 0.2 s get one round.
+proc timeTogether {runs} {
+    set plan {}
+    set rounds 15
+    foreach run $runs {
+        lassign $run bench keys
+        lassign [calibrate $bench $keys] reps perPass
+        if {$perPass > 200000} {set rounds 1}
+        lappend plan [list $bench $keys $reps]
+    }
+    set best [lrepeat [llength $plan] Inf]
+    for {set r 0} {$r < $rounds} {incr r} {
+        set i 0
+        foreach p $plan {
+            lassign $p bench keys reps
+            lset best $i [expr {min([lindex $best $i], [$bench.time $keys $reps])}]
+            incr i
+        }
+    }
+    return $best
+}
+
+# Cost per key of each body (name body keys triples) over its keys, less the
+# bare loop over the same keys, timed together.  Returns name cost pairs.
+proc perKey {items} {
     set runs {}
-    for {set i 0} {$i < $trials} {incr i} {
-        lappend runs [$bench.time $keys $reps]
+    set bareOf {}
+    foreach {name body keys} $items {
+        lappend runs [list [defineBench $body] $keys]
     }
-    set runs [lsort -real $runs]
-    return [lindex $runs [expr {[llength $runs] / 2}]]
+    set bare [defineBench {}]
+    set distinct {}
+    foreach {name body keys} $items {
+        if {$keys ni $distinct} {
+            lappend distinct $keys
+            lappend runs [list $bare $keys]
+        }
+    }
+    set times [timeTogether $runs]
+    set result {}
+    set i 0
+    foreach {name body keys} $items {
+        set bareTime [lindex $times [expr {[llength $items] / 3 + [lsearch -exact $distinct $keys]}]]
+        lappend result $name [expr {max(0.0, ([lindex $times $i] - $bareTime) / double([llength $keys]))}]
+        incr i
+    }
+    return $result
 }
 
-# Cost per key of body over keys, less the bare loop.
-proc perKey {body keys} {
-    global bareLoop
-    set pass [timePasses [defineBench $body] $keys]
-    set id [llength $keys],[lindex $keys end]
-    if {![info exists bareLoop($id)]} {
-        set bareLoop($id) [timePasses [defineBench {}] $keys]
+# Cost per entry of each body (name body pairs) that works on all n entries
+# at once, timed together.  Returns name cost pairs.
+proc perEntry {items n} {
+    set runs {}
+    foreach {name body} $items {
+        lappend runs [list [defineBench $body] {x}]
     }
-    set bare $bareLoop($id)
-    return [expr {max(0.0, ($pass - $bare) / double([llength $keys]))}]
-}
-
-# Cost per entry of a body that works on all n entries at once.
-proc perEntry {body n} {
-    set pass [timePasses [defineBench $body] {x}]
-    return [expr {$pass / double($n)}]
+    set result {}
+    foreach {name body} $items t [timeTogether $runs] {
+        lappend result $name [expr {$t / double($n)}]
+    }
+    return $result
 }
 
 proc report {op impl n us} {
@@ -192,7 +236,9 @@ proc sampleFor {impl keys n} {
     return $sample
 }
 
-# op -> list of impl body pairs.  keyl rows need TclX.
+# op -> list of impl body pairs.  keyl rows need TclX.  The operations
+# change the same entries one after the other: append comes before lappend
+# so that it appends to short values, not to the string of a long list.
 set keyOps {
     get {
         dict      {dict get $d $k}
@@ -223,15 +269,15 @@ set keyOps {
         array     {incr a($k)}
         keyl      {keylset kl $k [expr {[keylget kl $k] + 1}]}
     }
-    lappend {
-        dict      {dict lappend d $k x}
-        floor     {floor::set d $k x}
-        array     {lappend a($k) x}
-    }
     append {
         dict      {dict append d $k x}
         floor     {floor::set d $k x}
         array     {append a($k) x}
+    }
+    lappend {
+        dict      {dict lappend d $k x}
+        floor     {floor::set d $k x}
+        array     {lappend a($k) x}
     }
     update {
         dict      {dict update d $k v {}}
@@ -296,35 +342,19 @@ foreach n $sizes {
     setUp $n
     puts "  set up ([clock format [clock seconds] -format %H:%M:%S])"
     foreach {op impls} $wholeOps {
-        foreach {impl body} $impls {
-            report $op $impl $n [perEntry $body $n]
+        foreach {impl cost} [perEntry $impls $n] {
+            report $op $impl $n $cost
         }
     }
     set keys [sampleKeys $n]
     foreach {op impls} $keyOps {
+        set items {}
         foreach {impl body} $impls {
             if {$impl eq "keyl" && !$haveTclx} continue
-            report $op $impl $n [perKey $body [sampleFor $impl $keys $n]]
+            lappend items $impl $body [sampleFor $impl $keys $n]
         }
-    }
-    # The same loops over only 1000 keys (spread over the whole table), so
-    # that they stay in the caches as they do at n=1000: what remains of
-    # the growth is the operations' own.
-    if {$n > 1000} {
-        set hot {}
-        set step [expr {$n / 1000}]
-        for {set i 0} {$i < 1000} {incr i} {
-            lappend hot [string cat k [expr {$i * $step}]]
-        }
-        array set bodies $keyOps
-        foreach op {get set incr lappend append} {
-            array unset hotImpls
-            array set hotImpls $bodies($op)
-            foreach impl {dict floor+put} {
-                if {[info exists hotImpls($impl)]} {
-                    report $op@hot $impl $n [perKey $hotImpls($impl) $hot]
-                }
-            }
+        foreach {impl cost} [perKey $items] {
+            report $op $impl $n $cost
         }
     }
 }
