@@ -15,6 +15,7 @@
 lassign $argv floorLib kind n
 
 if {[package require dict] ne "8.5.3"} {error "package dict 8.5.3 expected"}
+if {![string match *libdict8.5.3* [info loaded]]} {error "dict command is not ours"}
 load $floorLib Benchfloor
 
 proc rssBytes {} {

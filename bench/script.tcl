@@ -37,6 +37,7 @@ if {$countMode} {
 if {$targetMs eq ""} {set targetMs 5}
 
 if {[package require dict] ne "8.5.3"} {error "package dict 8.5.3 expected"}
+if {![string match *libdict8.5.3* [info loaded]]} {error "dict command is not ours"}
 load $floorLib Benchfloor
 set haveTclx [expr {![catch {package require Tclx}]}]
 
