@@ -12,7 +12,7 @@ namespace {
 
 enum class Parity { kAny, kEven, kOdd };
 
-constexpr int kNoLimit = -1;
+constexpr int kNoLimit = 0x7fffffff;  /* no upper bound: one comparison serves */
 
 /*
  * How many words (objc, counting `dict` and the subcommand) a subcommand
@@ -62,8 +62,7 @@ static_assert(sizeof(subcommands) / sizeof(subcommands[0]) == kNumSubcommands + 
 
 constexpr bool WordCountFits(const Subcommand &sub, int objc)
 {
-    return objc >= sub.minWords &&
-           (sub.maxWords == kNoLimit || objc <= sub.maxWords) &&
+    return objc >= sub.minWords && objc <= sub.maxWords &&
            (sub.parity == Parity::kAny ||
             (sub.parity == Parity::kEven) == (objc % 2 == 0));
 }

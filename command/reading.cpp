@@ -52,33 +52,47 @@ int DictCreateCmd(Tcl_Interp *interp, int objc, Tcl_Obj *const *objv)
     return TCL_OK;
 }
 
+namespace {
+
+/*
+ * dict get dictionary: every pair, in search order.  Out of line, so that
+ * a lookup by key does not pay for this frame.
+ */
+__attribute__((noinline)) int ListAllPairs(Tcl_Interp *interp, Tcl_Obj *dictPtr)
+{
+    DictSearch search;
+    Tcl_Obj *keyPtr, *valuePtr;
+    int done;
+    if (Tcl_DictObjFirst(interp, dictPtr, &search, &keyPtr, &valuePtr, &done) != TCL_OK) {
+        return TCL_ERROR;
+    }
+    Tcl_Obj *list = Tcl_NewListObj(0, nullptr);
+    for (; !done; Tcl_DictObjNext(&search, &keyPtr, &valuePtr, &done)) {
+        Tcl_ListObjAppendElement(interp, list, keyPtr);
+        Tcl_ListObjAppendElement(interp, list, valuePtr);
+    }
+    Tcl_SetObjResult(interp, list);
+    return TCL_OK;
+}
+
+}  // namespace
+
 /*
  * dict get dictionary ?key ...?: with no key a list of all pairs, else the
- * value at the end of the key path.
+ * value at the end of the key path.  A single key needs no trace: the
+ * lookup converts the dictionary itself.
  */
 int DictGetCmd(Tcl_Interp *interp, int objc, Tcl_Obj *const *objv)
 {
     if (objc == 3) {
-        DictSearch search;
-        Tcl_Obj *keyPtr, *valuePtr;
-        int done;
-        if (Tcl_DictObjFirst(interp, objv[2], &search, &keyPtr, &valuePtr, &done)
-            != TCL_OK) {
+        return ListAllPairs(interp, objv[2]);
+    }
+    Tcl_Obj *dictPtr = objv[2];
+    if (objc > 4) {
+        dictPtr = TclTraceDictPath(interp, objv[2], objc - 4, &objv[3], DICT_PATH_READ);
+        if (dictPtr == nullptr) {
             return TCL_ERROR;
         }
-        Tcl_Obj *list = Tcl_NewListObj(0, nullptr);
-        for (; !done; Tcl_DictObjNext(&search, &keyPtr, &valuePtr, &done)) {
-            Tcl_ListObjAppendElement(interp, list, keyPtr);
-            Tcl_ListObjAppendElement(interp, list, valuePtr);
-        }
-        Tcl_SetObjResult(interp, list);
-        return TCL_OK;
-    }
-
-    Tcl_Obj *dictPtr = TclTraceDictPath(interp, objv[2], objc - 4, &objv[3],
-                                        DICT_PATH_READ);
-    if (dictPtr == nullptr) {
-        return TCL_ERROR;
     }
     Tcl_Obj *valuePtr;
     int code = Tcl_DictObjGet(interp, dictPtr, objv[objc - 1], &valuePtr);

@@ -22,8 +22,21 @@ enum class StoredValue {
  * write fails) owns dictPtr afterwards.  Returns TCL_OK, or TCL_ERROR with
  * the write's message in the interpreter's result.
  */
-int StoreDictInVariable(Tcl_Interp *interp, Tcl_Obj *varName, Tcl_Obj *dictPtr,
-                        StoredValue what);
+inline int StoreDictInVariable(Tcl_Interp *interp, Tcl_Obj *varName, Tcl_Obj *dictPtr,
+                               StoredValue what)
+{
+    /* Our own reference frees a value that a failed write did not take. */
+    OwnedRef held = OwnedRef::Take(dictPtr);
+    Tcl_Obj *storedPtr = Tcl_ObjSetVar2(interp, varName, nullptr, dictPtr,
+                                        TCL_LEAVE_ERR_MSG);
+    if (storedPtr == nullptr) {
+        return TCL_ERROR;
+    }
+    if (what == StoredValue::kBecomesResult) {
+        Tcl_SetObjResult(interp, storedPtr);
+    }
+    return TCL_OK;
+}
 
 /*
  * Run change(dictPtr) on the dictionary of variable varName and store the

@@ -10,22 +10,6 @@
 #include "variable.h"
 #include "../value/record.h"
 
-int StoreDictInVariable(Tcl_Interp *interp, Tcl_Obj *varName, Tcl_Obj *dictPtr,
-                        StoredValue what)
-{
-    /* Our own reference frees a value that a failed write did not take. */
-    OwnedRef held = OwnedRef::Take(dictPtr);
-    Tcl_Obj *storedPtr = Tcl_ObjSetVar2(interp, varName, nullptr, dictPtr,
-                                        TCL_LEAVE_ERR_MSG);
-    if (storedPtr == nullptr) {
-        return TCL_ERROR;
-    }
-    if (what == StoredValue::kBecomesResult) {
-        Tcl_SetObjResult(interp, storedPtr);
-    }
-    return TCL_OK;
-}
-
 /* dict set varName key ?key ...? value */
 int DictSetCmd(Tcl_Interp *interp, int objc, Tcl_Obj *const *objv)
 {

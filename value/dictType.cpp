@@ -58,11 +58,13 @@ void AttachRecord(Tcl_Obj *objPtr, Dict *dict)
  */
 void DeleteDict(Dict *dict)
 {
-    Tcl_HashSearch search;
-    for (Tcl_HashEntry *hPtr = Tcl_FirstHashEntry(&dict->table, &search);
-         hPtr != nullptr; hPtr = Tcl_NextHashEntry(&search)) {
-        Tcl_Obj *valuePtr = EntryValue(hPtr);
-        Tcl_DecrRefCount(valuePtr);
+    if (dict->table.numEntries > 0) {
+        Tcl_HashSearch search;
+        for (Tcl_HashEntry *hPtr = Tcl_FirstHashEntry(&dict->table, &search);
+             hPtr != nullptr; hPtr = Tcl_NextHashEntry(&search)) {
+            Tcl_Obj *valuePtr = EntryValue(hPtr);
+            Tcl_DecrRefCount(valuePtr);
+        }
     }
     Tcl_DeleteHashTable(&dict->table);
     Tcl_Free(reinterpret_cast<char *>(dict));

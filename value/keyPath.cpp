@@ -38,51 +38,14 @@ Tcl_Obj *UnshareNested(Dict *parent, Tcl_HashEntry *hPtr, Tcl_Obj *nestedPtr)
 }
 
 /*
- * The opening of both key-list operations: refuse a shared root or an
- * empty key list (a caller's bug: the process stops), then trace all keys
- * but the last for a change.  Returns the dictionary that holds the last
- * key, or NULL with the trace's message.
+ * Follow keyc keys (1 or more) down from currentPtr, a dictionary; see
+ * TclTraceDictPath.
  */
-Tcl_Obj *TraceToLastLevel(Tcl_Interp *interp, Tcl_Obj *dictPtr, int keyc,
-                          Tcl_Obj *const *keyv, int flags, const char *sharedMessage,
-                          const char *emptyMessage)
+Tcl_Obj *FollowKeys(Tcl_Interp *interp, Tcl_Obj *currentPtr, int keyc,
+                    Tcl_Obj *const *keyv, int flags)
 {
-    if (Tcl_IsShared(dictPtr)) {
-        Tcl_Panic("%s", sharedMessage);
-    }
-    if (keyc < 1) {
-        Tcl_Panic("%s", emptyMessage);
-    }
-    return TclTraceDictPath(interp, dictPtr, keyc - 1, keyv, flags);
-}
-
-}  // namespace
-
-extern "C" {
-
-/*
- * Follow keyc keys down from dictPtr and return the dictionary value
- * reached (borrowed): dictPtr itself for keyc 0.  Returns NULL on error,
- * with a conversion or not-found message when interp is not NULL, and
- * DICT_PATH_NON_EXISTENT for a missing key under DICT_PATH_EXISTS.
- *
- * In update mode (flags with DICT_PATH_UPDATE) the caller holds dictPtr
- * unshared; every nested dictionary on the way is made unshared and linked
- * to its parent, and with DICT_PATH_CREATE missing levels are made empty.
- */
-Tcl_Obj *TclTraceDictPath(Tcl_Interp *interp, Tcl_Obj *dictPtr, int keyc,
-                          Tcl_Obj *const *keyv, int flags)
-{
-    if (EnsureDict(interp, dictPtr) != TCL_OK) {
-        return nullptr;
-    }
     const bool update = (flags & kUpdateBit) != 0;
     const bool creating = (flags & kCreateBits) == kCreateBits;
-    if (update) {
-        DictOf(dictPtr)->chain = nullptr;
-    }
-
-    Tcl_Obj *currentPtr = dictPtr;
     for (int i = 0; i < keyc; i++) {
         Dict *current = DictOf(currentPtr);
         Tcl_HashEntry *hPtr = Tcl_FindHashEntry(&current->table, keyv[i]);
@@ -110,6 +73,61 @@ Tcl_Obj *TclTraceDictPath(Tcl_Interp *interp, Tcl_Obj *dictPtr, int keyc,
         currentPtr = nestedPtr;
     }
     return currentPtr;
+}
+
+/*
+ * The trace itself (see TclTraceDictPath).  Inline, so that the common
+ * path of no key at all costs no further call.
+ */
+inline Tcl_Obj *TracePath(Tcl_Interp *interp, Tcl_Obj *dictPtr, int keyc,
+                          Tcl_Obj *const *keyv, int flags)
+{
+    if (EnsureDict(interp, dictPtr) != TCL_OK) {
+        return nullptr;
+    }
+    if (flags & kUpdateBit) {
+        DictOf(dictPtr)->chain = nullptr;
+    }
+    return (keyc == 0) ? dictPtr : FollowKeys(interp, dictPtr, keyc, keyv, flags);
+}
+
+/*
+ * The opening of both key-list operations: refuse a shared root or an
+ * empty key list (a caller's bug: the process stops), then trace all keys
+ * but the last for a change.  Returns the dictionary that holds the last
+ * key, or NULL with the trace's message.
+ */
+Tcl_Obj *TraceToLastLevel(Tcl_Interp *interp, Tcl_Obj *dictPtr, int keyc,
+                          Tcl_Obj *const *keyv, int flags, const char *sharedMessage,
+                          const char *emptyMessage)
+{
+    if (Tcl_IsShared(dictPtr)) {
+        Tcl_Panic("%s", sharedMessage);
+    }
+    if (keyc < 1) {
+        Tcl_Panic("%s", emptyMessage);
+    }
+    return TracePath(interp, dictPtr, keyc - 1, keyv, flags);
+}
+
+}  // namespace
+
+extern "C" {
+
+/*
+ * Follow keyc keys down from dictPtr and return the dictionary value
+ * reached (borrowed): dictPtr itself for keyc 0.  Returns NULL on error,
+ * with a conversion or not-found message when interp is not NULL, and
+ * DICT_PATH_NON_EXISTENT for a missing key under DICT_PATH_EXISTS.
+ *
+ * In update mode (flags with DICT_PATH_UPDATE) the caller holds dictPtr
+ * unshared; every nested dictionary on the way is made unshared and linked
+ * to its parent, and with DICT_PATH_CREATE missing levels are made empty.
+ */
+Tcl_Obj *TclTraceDictPath(Tcl_Interp *interp, Tcl_Obj *dictPtr, int keyc,
+                          Tcl_Obj *const *keyv, int flags)
+{
+    return TracePath(interp, dictPtr, keyc, keyv, flags);
 }
 
 /*
@@ -167,22 +185,5 @@ void KeyNotKnown(Tcl_Interp *interp, Tcl_Obj *keyPtr)
         Tcl_ResetResult(interp);
         Tcl_AppendResult(interp, "key \"", Tcl_GetString(keyPtr),
                          "\" not known in dictionary", static_cast<char *>(nullptr));
-    }
-}
-
-/*
- * Walk from a dictionary that an update trace has just returned up to the
- * root: each drops its string form, advances its epoch and loses its link.
- */
-void InvalidateDictChain(Tcl_Obj *dictObj)
-{
-    while (dictObj != nullptr && IsDict(dictObj)) {
-        Dict *dict = DictOf(dictObj);
-        if (dictObj->bytes != nullptr) {
-            Tcl_InvalidateStringRep(dictObj);
-        }
-        dict->epoch++;
-        dictObj = dict->chain;
-        dict->chain = nullptr;
     }
 }

@@ -96,7 +96,23 @@ inline int EnsureDict(Tcl_Interp *interp, Tcl_Obj *objPtr)
 void UpdateStringOfDict(Tcl_Obj *objPtr);
 
 /* keyPath.cpp */
-void InvalidateDictChain(Tcl_Obj *dictObj);
 void KeyNotKnown(Tcl_Interp *interp, Tcl_Obj *keyPtr);  /* interp may be NULL */
+
+/*
+ * Walk from a dictionary that an update trace has just returned up to the
+ * root: each drops its string form, advances its epoch and loses its link.
+ */
+inline void InvalidateDictChain(Tcl_Obj *dictObj)
+{
+    while (dictObj != nullptr && IsDict(dictObj)) {
+        Dict *dict = DictOf(dictObj);
+        if (dictObj->bytes != nullptr) {
+            Tcl_InvalidateStringRep(dictObj);
+        }
+        dict->epoch++;
+        dictObj = dict->chain;
+        dict->chain = nullptr;
+    }
+}
 
 #endif /* DICT_VALUE_RECORD_H */

@@ -15,7 +15,8 @@ namespace {
  * caller's bug, so the process stops), convert, then drop the string form
  * that the change is about to make stale.
  */
-int PrepareChange(Tcl_Interp *interp, Tcl_Obj *dictPtr, const char *sharedMessage)
+inline __attribute__((always_inline)) int
+PrepareChange(Tcl_Interp *interp, Tcl_Obj *dictPtr, const char *sharedMessage)
 {
     if (Tcl_IsShared(dictPtr)) {
         Tcl_Panic("%s", sharedMessage);

@@ -14,6 +14,19 @@ namespace {
 constexpr int kLocalFlags = 20;
 
 /*
+ * The string form of objPtr as Tcl_GetStringFromObj gives it, without the
+ * call when the value has one already (always so in the second walk).
+ */
+inline const char *StringOf(Tcl_Obj *objPtr, int *lengthPtr)
+{
+    if (objPtr->bytes != nullptr) {
+        *lengthPtr = objPtr->length;
+        return objPtr->bytes;
+    }
+    return Tcl_GetStringFromObj(objPtr, lengthPtr);
+}
+
+/*
  * Calls fn(index, string, length) for every element in table order: each
  * entry's key, then its stored value.  Fetching a string may generate it,
  * for a nested dictionary through this very file.
@@ -26,9 +39,9 @@ void ForEachElement(Dict *dict, Fn &&fn)
     for (Tcl_HashEntry *hPtr = Tcl_FirstHashEntry(&dict->table, &search);
          hPtr != nullptr; hPtr = Tcl_NextHashEntry(&search)) {
         int length;
-        const char *string = Tcl_GetStringFromObj(EntryKey(dict, hPtr), &length);
+        const char *string = StringOf(EntryKey(dict, hPtr), &length);
         fn(index++, string, length);
-        string = Tcl_GetStringFromObj(EntryValue(hPtr), &length);
+        string = StringOf(EntryValue(hPtr), &length);
         fn(index++, string, length);
     }
 }
