@@ -41,7 +41,8 @@ Tcl_Obj *UnshareNested(Dict *parent, Tcl_HashEntry *hPtr, Tcl_Obj *nestedPtr)
  * Follow keyc keys (1 or more) down from currentPtr, a dictionary; see
  * TclTraceDictPath.
  */
-Tcl_Obj *FollowKeys(Tcl_Interp *interp, Tcl_Obj *currentPtr, int keyc,
+__attribute__((noinline)) Tcl_Obj *
+FollowKeys(Tcl_Interp *interp, Tcl_Obj *currentPtr, int keyc,
                     Tcl_Obj *const *keyv, int flags)
 {
     const bool update = (flags & kUpdateBit) != 0;
@@ -79,8 +80,8 @@ Tcl_Obj *FollowKeys(Tcl_Interp *interp, Tcl_Obj *currentPtr, int keyc,
  * The trace itself (see TclTraceDictPath).  Inline, so that the common
  * path of no key at all costs no further call.
  */
-inline Tcl_Obj *TracePath(Tcl_Interp *interp, Tcl_Obj *dictPtr, int keyc,
-                          Tcl_Obj *const *keyv, int flags)
+inline __attribute__((always_inline)) Tcl_Obj *
+TracePath(Tcl_Interp *interp, Tcl_Obj *dictPtr, int keyc, Tcl_Obj *const *keyv, int flags)
 {
     if (EnsureDict(interp, dictPtr) != TCL_OK) {
         return nullptr;
@@ -97,7 +98,8 @@ inline Tcl_Obj *TracePath(Tcl_Interp *interp, Tcl_Obj *dictPtr, int keyc,
  * but the last for a change.  Returns the dictionary that holds the last
  * key, or NULL with the trace's message.
  */
-Tcl_Obj *TraceToLastLevel(Tcl_Interp *interp, Tcl_Obj *dictPtr, int keyc,
+inline __attribute__((always_inline)) Tcl_Obj *
+TraceToLastLevel(Tcl_Interp *interp, Tcl_Obj *dictPtr, int keyc,
                           Tcl_Obj *const *keyv, int flags, const char *sharedMessage,
                           const char *emptyMessage)
 {
