@@ -32,6 +32,7 @@
 
 #define USE_DICT_STUBS
 #include "dict.h"
+#include "rawTable.h"
 
 #include <benchmark/benchmark.h>
 
@@ -73,41 +74,6 @@ struct Fixture {
     std::string text;               /* string of the n pairs, as a list */
     Tcl_Obj *list = nullptr;        /* list of the 2n elements in table order */
 };
-
-/* The raw floor of a store: exactly the reference work the package does. */
-inline void FloorStore(Tcl_HashTable *tablePtr, Tcl_Obj *keyPtr, Tcl_Obj *valuePtr)
-{
-    int isNew;
-    Tcl_HashEntry *hPtr = Tcl_CreateHashEntry(tablePtr, (const char *) keyPtr, &isNew);
-    Tcl_IncrRefCount(valuePtr);
-    if (!isNew) {
-        Tcl_Obj *oldPtr = (Tcl_Obj *) Tcl_GetHashValue(hPtr);
-        Tcl_DecrRefCount(oldPtr);
-    }
-    Tcl_SetHashValue(hPtr, valuePtr);
-}
-
-inline void FloorRemove(Tcl_HashTable *tablePtr, Tcl_Obj *keyPtr)
-{
-    Tcl_HashEntry *hPtr = Tcl_FindHashEntry(tablePtr, (const char *) keyPtr);
-    if (hPtr != nullptr) {
-        Tcl_Obj *valuePtr = (Tcl_Obj *) Tcl_GetHashValue(hPtr);
-        Tcl_DecrRefCount(valuePtr);
-        Tcl_DeleteHashEntry(hPtr);
-    }
-}
-
-/* Release every value of a raw table and delete it (keys go with it). */
-void FloorDeleteTable(Tcl_HashTable *tablePtr)
-{
-    Tcl_HashSearch search;
-    for (Tcl_HashEntry *hPtr = Tcl_FirstHashEntry(tablePtr, &search); hPtr != nullptr;
-         hPtr = Tcl_NextHashEntry(&search)) {
-        Tcl_Obj *valuePtr = (Tcl_Obj *) Tcl_GetHashValue(hPtr);
-        Tcl_DecrRefCount(valuePtr);
-    }
-    Tcl_DeleteHashTable(tablePtr);
-}
 
 Tcl_Obj *Held(Tcl_Obj *objPtr)
 {

@@ -29,6 +29,8 @@
 
 #include <tcl.h>
 
+#include "rawTable.h"
+
 #if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
 #else
@@ -42,28 +44,10 @@ struct FloorState {
     Tcl_HashTable a, b, c;
 };
 
-void Store(Tcl_HashTable *tablePtr, Tcl_Obj *keyPtr, Tcl_Obj *valuePtr)
-{
-    int isNew;
-    Tcl_HashEntry *hPtr = Tcl_CreateHashEntry(tablePtr, (const char *) keyPtr, &isNew);
-    Tcl_IncrRefCount(valuePtr);
-    if (!isNew) {
-        Tcl_Obj *oldPtr = (Tcl_Obj *) Tcl_GetHashValue(hPtr);
-        Tcl_DecrRefCount(oldPtr);
-    }
-    Tcl_SetHashValue(hPtr, valuePtr);
-}
-
 /* Release the values of a table and make it empty again. */
 void Clear(Tcl_HashTable *tablePtr)
 {
-    Tcl_HashSearch search;
-    for (Tcl_HashEntry *hPtr = Tcl_FirstHashEntry(tablePtr, &search); hPtr != nullptr;
-         hPtr = Tcl_NextHashEntry(&search)) {
-        Tcl_Obj *valuePtr = (Tcl_Obj *) Tcl_GetHashValue(hPtr);
-        Tcl_DecrRefCount(valuePtr);
-    }
-    Tcl_DeleteHashTable(tablePtr);
+    FloorDeleteTable(tablePtr);
     Tcl_InitObjHashTable(tablePtr);
 }
 
@@ -76,7 +60,7 @@ int Fill(Tcl_Interp *interp, Tcl_HashTable *tablePtr, Tcl_Obj *listPtr)
     }
     Clear(tablePtr);
     for (int i = 0; i + 1 < count; i += 2) {
-        Store(tablePtr, elements[i], elements[i + 1]);
+        FloorStore(tablePtr, elements[i], elements[i + 1]);
     }
     return TCL_OK;
 }
@@ -165,7 +149,7 @@ int PutCmd(ClientData cd, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
         Tcl_WrongNumArgs(interp, 1, objv, "var k v");
         return TCL_ERROR;
     }
-    Store(&static_cast<FloorState *>(cd)->a, objv[2], objv[3]);
+    FloorStore(&static_cast<FloorState *>(cd)->a, objv[2], objv[3]);
     return RoundTrip(interp, objv[1]);
 }
 
@@ -202,7 +186,7 @@ int MergeCmd(ClientData cd, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
         Tcl_HashSearch search;
         for (Tcl_HashEntry *hPtr = Tcl_FirstHashEntry(from, &search); hPtr != nullptr;
              hPtr = Tcl_NextHashEntry(&search)) {
-            Store(&merged, (Tcl_Obj *) Tcl_GetHashKey(from, hPtr),
+            FloorStore(&merged, (Tcl_Obj *) Tcl_GetHashKey(from, hPtr),
                   (Tcl_Obj *) Tcl_GetHashValue(hPtr));
         }
     }
