@@ -42,8 +42,8 @@ Tcl_Obj *UnshareNested(Dict *parent, Tcl_HashEntry *hPtr, Tcl_Obj *nestedPtr)
  * TclTraceDictPath.
  */
 __attribute__((noinline)) Tcl_Obj *
-FollowKeys(Tcl_Interp *interp, Tcl_Obj *currentPtr, int keyc,
-                    Tcl_Obj *const *keyv, int flags)
+FollowKeys(Tcl_Interp *interp, Tcl_Obj *currentPtr, int keyc, Tcl_Obj *const *keyv,
+           int flags)
 {
     const bool update = (flags & kUpdateBit) != 0;
     const bool creating = (flags & kCreateBits) == kCreateBits;
@@ -99,9 +99,8 @@ TracePath(Tcl_Interp *interp, Tcl_Obj *dictPtr, int keyc, Tcl_Obj *const *keyv, 
  * key, or NULL with the trace's message.
  */
 inline __attribute__((always_inline)) Tcl_Obj *
-TraceToLastLevel(Tcl_Interp *interp, Tcl_Obj *dictPtr, int keyc,
-                          Tcl_Obj *const *keyv, int flags, const char *sharedMessage,
-                          const char *emptyMessage)
+TraceToLastLevel(Tcl_Interp *interp, Tcl_Obj *dictPtr, int keyc, Tcl_Obj *const *keyv,
+                 int flags, const char *sharedMessage, const char *emptyMessage)
 {
     if (Tcl_IsShared(dictPtr)) {
         Tcl_Panic("%s", sharedMessage);
