@@ -373,6 +373,19 @@ bool RefusedWhenBad(const Model &model, const Outcome &o)
     return true;
 }
 
+/*
+ * dict update and dict with read d with a message before the body: an
+ * unset d, or one that is no dictionary, refuses the command.
+ */
+bool RefusedBeforeBody(const Model &model, const Outcome &o)
+{
+    if (model.state == State::kUnset) {
+        REQUIRE_OUTCOME(o, TCL_ERROR, "can't read \"d\": no such variable");
+        return true;
+    }
+    return RefusedWhenBad(model, o);
+}
+
 /* --- integers, for dict incr ------------------------------------------ */
 
 /* A plain decimal integer within 64 bits. */
@@ -893,11 +906,7 @@ void OpUpdate(Reader &in, Model &model)
     }
     words.push_back(W(bodies[variant]));
     Outcome o = Run(words, true);
-    if (model.state == State::kUnset) {
-        REQUIRE_OUTCOME(o, TCL_ERROR, "can't read \"d\": no such variable");
-        return;
-    }
-    if (RefusedWhenBad(model, o)) {
+    if (RefusedBeforeBody(model, o)) {
         return;
     }
 
@@ -968,11 +977,7 @@ void OpWith(Reader &in, Model &model)
     }
     words.push_back(W(bodies[variant]));
     Outcome o = Run(words, true);
-    if (model.state == State::kUnset) {
-        REQUIRE_OUTCOME(o, TCL_ERROR, "can't read \"d\": no such variable");
-        return;
-    }
-    if (RefusedWhenBad(model, o)) {
+    if (RefusedBeforeBody(model, o)) {
         return;
     }
     Pairs target = model.m;
