@@ -26,13 +26,7 @@ proc rssBytes {} {
     return [expr {$kb * 1024}]
 }
 
-proc buildPairs {n} {
-    set l {}
-    for {set i 0} {$i < $n} {incr i} {
-        lappend l k$i $i
-    }
-    return $l
-}
+source [file join [file dirname [file normalize [info script]]] data.tcl]
 
 proc fillDict {l} {
     set d [dict create]

@@ -48,13 +48,7 @@ set out [open $outFile w]
 # array A, the keyed list KL, the floor's raw table and the halves used by
 # merge.  Keys k0 k1 ..., values 0 1 ... (integers).
 
-proc buildPairs {n} {
-    set l {}
-    for {set i 0} {$i < $n} {incr i} {
-        lappend l k$i $i
-    }
-    return $l
-}
+source [file join [file dirname [file normalize [info script]]] data.tcl]
 
 proc buildKeyed {l} {
     set kl {}
