@@ -54,7 +54,8 @@ public:
 
     Tcl_Obj *get() const { return obj_; }
 
-    /* Give the reference back now rather than at the end of the scope. */
+private:
+    /* Give the reference back, if there is one. */
     void Drop()
     {
         if (obj_ != nullptr) {
@@ -64,7 +65,6 @@ public:
         }
     }
 
-private:
     explicit OwnedRef(Tcl_Obj *objPtr) : obj_(objPtr) {}
     Tcl_Obj *obj_;
 };
