@@ -49,10 +49,10 @@ size=$(echo 'puts $tcl_platform(wordSize)' | "$shell" 2>&1)
 status=0
 ctest --test-dir "$build" -j"$jobs" --timeout 600 --output-on-failure || status=1
 
-# The constraints that select 32-bit cases, from the test files'
-# definitions such as: testConstraint long32 [expr {$tcl_platform(wordSize) == 4}]
-constraints=$(grep -ho 'testConstraint  *[A-Za-z0-9_]*  *\[expr  *{ *$\(::\)\{0,1\}tcl_platform(wordSize) *== *4' \
-    tests/*.test | awk '{print $2}' | sort -u)
+# The constraints that select 32-bit cases, from the host constraints of
+# the script tests, such as: hostConstraint long32 [expr {$tcl_platform(wordSize) == 4}]
+constraints=$(grep -ho 'hostConstraint  *[A-Za-z0-9_]*  *\[expr  *{ *$\(::\)\{0,1\}tcl_platform(wordSize) *== *4' \
+    tests/support/setup.tcl | awk '{print $2}' | sort -u)
 testlog=$build/Testing/Temporary/LastTest.log
 if [ -z "$constraints" ]; then
     say "FAILED: no test file defines a 32-bit word-size constraint"; status=1

@@ -1,9 +1,16 @@
 # Helpers shared by the script test files.  None of them uses a dictionary
-# command: they look at values through lists and strings only.
+# command: they look at values through lists and strings only.  They run on
+# Tcl 8.4 too.
 
 # The pairs of dictionary d as a flat list sorted by key, read from a fresh
 # copy of its string form.
-proc pairs {d} {lsort -stride 2 -index 0 [string range "$d " 0 end-1]}
+proc pairs {d} {
+    set flat {}
+    foreach pair [lsort -index 0 [pairList $d]] {
+        lappend flat [lindex $pair 0] [lindex $pair 1]
+    }
+    set flat
+}
 
 # The pairs of dictionary d as a sorted list of {key value} lists.
 proc pairList {d} {
@@ -23,7 +30,7 @@ proc fresh {s} {
 # True when d's string form is the canonical list of its own elements.
 proc canonical {d} {
     set s "$d "
-    expr {[list {*}$s] eq $d}
+    expr {[eval [linsert $s 0 list]] eq $d}
 }
 
 # Trace callbacks: log accesses, count them, fail.
@@ -39,9 +46,12 @@ proc failTrace args {
 # the write fails with "read-only".
 proc readOnly {varName} {
     upvar 1 $varName var
-    trace add variable var write [list apply {{keep n1 n2 op} {
-        upvar 1 $n1 var; set var $keep; error read-only
-    }} $var]
+    trace add variable var write [list readOnlyTrace $var]
+}
+proc readOnlyTrace {keep n1 n2 op} {
+    upvar 1 $n1 var
+    set var $keep
+    error read-only
 }
 
 # The list parser's own message for an unmatched open brace.

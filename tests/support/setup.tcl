@@ -2,6 +2,10 @@
 # host's own dictionary command), the inspection helper and tcltest, and
 # makes the process exit non-zero when any test of the file failed.
 #
+# Everything here, and in every test file, runs on Tcl 8.4 as well as on
+# later hosts: no {*}, lassign, apply, in/ni, try, lrepeat or lsort -stride
+# outside tests that carry the constraint tcl85.
+#
 # Environment: TCLLIBPATH names the build directory holding pkgIndex.tcl;
 # DICTTEST_LIB is the path of the inspection helper library.
 
@@ -20,13 +24,42 @@ if {[info exists ::env(DICTTEST_LIB)]} {
     load $::env(DICTTEST_LIB) Dicttest
 }
 
+# Host constraints: the only reasons for which a test may be skipped.  A
+# test that by nature needs a later host or another word size names one of
+# these; a test skipped for any other constraint fails its file.
+#   tcl85      an 8.5 or later host (a built-in dictionary of its own,
+#              return -options, info frame, {*} in the test itself)
+#   wordSize8  `long` is 64 bits wide
+#   wordSize4, long32  `long` is 32 bits wide (the i386 hosts)
+proc hostConstraint {name value} {
+    testConstraint $name $value
+    set ::hostConstraints($name) $value
+}
+hostConstraint tcl85 [package vsatisfies [package provide Tcl] 8.5]
+hostConstraint wordSize8 [expr {$tcl_platform(wordSize) == 8}]
+hostConstraint wordSize4 [expr {$tcl_platform(wordSize) == 4}]
+hostConstraint long32 [expr {$tcl_platform(wordSize) == 4}]
+
 tcltest::configure -verbose {body error}
 if {[llength $argv]} {
-    tcltest::configure {*}$argv
+    eval [linsert $argv 0 tcltest::configure]
 }
 
+# Counts failures, and skips for anything but a host constraint that does
+# not hold here; prints one line "dicttest-skips: NAME=COUNT ..." that the
+# stages read.
 proc tcltest::cleanupTestsHook {} {
     variable numTests
+    variable skippedBecause
+    set line {}
+    foreach name [lsort [array names skippedBecause]] {
+        lappend line $name=$skippedBecause($name)
+        if {![info exists ::hostConstraints($name)]} {
+            puts "skipped for a constraint that is no host constraint: $name"
+            set ::dictTestFailures 1
+        }
+    }
+    puts "dicttest-skips: [join $line]"
     if {$numTests(Failed) > 0} {
         set ::dictTestFailures $numTests(Failed)
     }
