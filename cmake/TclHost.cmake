@@ -21,11 +21,21 @@ if(NOT TCL_CONFIG_SH OR NOT EXISTS "${TCL_CONFIG_SH}")
   message(FATAL_ERROR "tclConfig.sh not found; set TCL_CONFIG_SH")
 endif()
 
-# Read VAR='value' lines of the shell fragment.
+# Read VAR='value' lines of the shell fragment.  A value may name a
+# variable set earlier in the same file, as 8.4 writes its library names:
+# TCL_STUB_LIB_PATH='.../libtclstub8.4${TCL_DBGX}.a'.  Such references are
+# expanded as the shell would.
 file(STRINGS "${TCL_CONFIG_SH}" _tcl_config_lines REGEX "^TCL_[A-Z_]+=")
 foreach(_line IN LISTS _tcl_config_lines)
   if(_line MATCHES "^(TCL_[A-Z_]+)='?([^']*)'?$")
-    set(HOST_${CMAKE_MATCH_1} "${CMAKE_MATCH_2}")
+    set(_name "${CMAKE_MATCH_1}")
+    set(_value "${CMAKE_MATCH_2}")
+    string(REGEX MATCHALL "\\$\\{TCL_[A-Z_]+\\}" _refs "${_value}")
+    foreach(_ref IN LISTS _refs)
+      string(REGEX REPLACE "^\\$\\{(.*)\\}$" "\\1" _refname "${_ref}")
+      string(REPLACE "${_ref}" "${HOST_${_refname}}" _value "${_value}")
+    endforeach()
+    set(HOST_${_name} "${_value}")
   endif()
 endforeach()
 
@@ -38,6 +48,9 @@ if(NOT EXISTS "${TCL_SHARED_LIBRARY}")
   get_filename_component(_stubdir "${TCL_STUB_LIBRARY}" DIRECTORY)
   set(TCL_SHARED_LIBRARY "${_stubdir}/${HOST_TCL_LIB_FILE}")
 endif()
+# The host's own shell, where it has one (not for another architecture,
+# whose tclsh cannot run beside the native one).
+set(TCL_HOST_TCLSH "${HOST_TCL_EXEC_PREFIX}/bin/tclsh${TCL_HOST_VERSION}")
 # Where the host looks for packages (the default install prefix's lib).
 set(TCL_PACKAGE_PATH "${HOST_TCL_PACKAGE_PATH}")
 

@@ -773,7 +773,7 @@ void OpFor(Reader &in, Model &model)
     };
     int variant = in.Pick(Count(bodies));
     UnsetVar("seen");
-    UnsetVar("cnt");
+    SetVar("cnt", Str("0"));  /* 8.4's incr needs a variable that exists */
     Outcome o = Run({W("dict"), W("for"), W("k v"), DictWord(in), W(bodies[variant])}, true);
     if (RefusedWhenBad(model, o)) {
         return;
@@ -803,7 +803,7 @@ void OpFor(Reader &in, Model &model)
     case 2: {
         REQUIRE_OUTCOME(o, TCL_OK, "");
         Tcl_Obj *cnt = Var("cnt");
-        REQUIRE(m.empty() ? cnt == nullptr : StringOf(cnt) == std::to_string(m.size()));
+        REQUIRE(cnt != nullptr && StringOf(cnt) == std::to_string(m.size()));
         break;
     }
     case 3:
@@ -833,13 +833,13 @@ void OpFilter(Reader &in, Model &model)
         {"script", "string match a* $k"},
         {"script", "expr {$v eq {1}}"},
         {"script", "if {[incr cnt] > 2} break; string match *a* $k"},
-        {"script", "string cat notabool"},
+        {"script", "format notabool"},
         {"script", "continue"},
         {"script", "return -code return out"},
     };
     int variant = in.Pick(Count(variants));
     std::string pattern = variants[variant].arg ? "" : kPatterns[in.Pick(Count(kPatterns))];
-    UnsetVar("cnt");
+    SetVar("cnt", Str("0"));  /* 8.4's incr needs a variable that exists */
     std::vector<Tcl_Obj *> words = {W("dict"), W("filter"), DictWord(in), W(variants[variant].type)};
     if (variants[variant].arg == nullptr) {
         words.push_back(Str(pattern));
@@ -1085,7 +1085,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     static fuzz::Harness &harness = [] () -> fuzz::Harness & {
         fuzz::Harness &h = fuzz::Get();
-        if (Tcl_Eval(h.interp, "proc fuzzWith {args} {upvar #0 d d; dict with d {*}$args}")
+        if (Tcl_Eval(h.interp, "proc fuzzWith {args} {upvar #0 d d; eval [linsert $args 0 dict with d]}")
             != TCL_OK) {
             fprintf(stderr, "ops: %s\n", Tcl_GetStringResult(h.interp));
             abort();

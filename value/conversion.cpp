@@ -52,9 +52,9 @@ int SetDictFromAny(Tcl_Interp *interp, Tcl_Obj *objPtr)
      * stands in it more than once. */
     Dict *dict = NewDictRecord();
     for (int i = 0; i < count; i += 2) {
-        int isNew;
-        Tcl_HashEntry *hPtr = Tcl_CreateHashEntry(&dict->table, elements[i], &isNew);
-        StoreInEntry(hPtr, isNew != 0, elements[i + 1]);
+        bool isNew;
+        Tcl_HashEntry *hPtr = CreateEntry(dict, elements[i], &isNew);
+        StoreInEntry(hPtr, isNew, elements[i + 1]);
     }
 
     const Tcl_ObjType *oldType = objPtr->typePtr;

@@ -103,9 +103,8 @@ void DupDictInternalRep(Tcl_Obj *srcPtr, Tcl_Obj *dupPtr)
     Tcl_HashSearch search;
     for (Tcl_HashEntry *hPtr = Tcl_FirstHashEntry(&src->table, &search);
          hPtr != nullptr; hPtr = Tcl_NextHashEntry(&search)) {
-        int isNew;
-        Tcl_HashEntry *newPtr =
-            Tcl_CreateHashEntry(&copy->table, EntryKey(src, hPtr), &isNew);
+        bool isNew;
+        Tcl_HashEntry *newPtr = CreateEntry(copy, EntryKey(src, hPtr), &isNew);
         StoreInEntry(newPtr, true, EntryValue(hPtr));
     }
     AttachRecord(dupPtr, copy);

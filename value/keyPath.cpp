@@ -49,7 +49,7 @@ FollowKeys(Tcl_Interp *interp, Tcl_Obj *currentPtr, int keyc, Tcl_Obj *const *ke
     const bool creating = (flags & kCreateBits) == kCreateBits;
     for (int i = 0; i < keyc; i++) {
         Dict *current = DictOf(currentPtr);
-        Tcl_HashEntry *hPtr = Tcl_FindHashEntry(&current->table, keyv[i]);
+        Tcl_HashEntry *hPtr = FindEntry(current, keyv[i]);
         Tcl_Obj *nestedPtr;
         if (hPtr != nullptr) {
             nestedPtr = EntryValue(hPtr);
@@ -62,8 +62,8 @@ FollowKeys(Tcl_Interp *interp, Tcl_Obj *currentPtr, int keyc, Tcl_Obj *const *ke
             KeyNotKnown(interp, keyv[i]);
             return nullptr;
         } else {
-            int isNew;
-            hPtr = Tcl_CreateHashEntry(&current->table, keyv[i], &isNew);
+            bool isNew;
+            hPtr = CreateEntry(current, keyv[i], &isNew);
             nestedPtr = Tcl_NewDictObj();
             StoreInEntry(hPtr, true, nestedPtr);
         }
@@ -146,10 +146,9 @@ int Tcl_DictObjPutKeyList(Tcl_Interp *interp, Tcl_Obj *dictPtr, int keyc,
     if (targetPtr == nullptr) {
         return TCL_ERROR;
     }
-    int isNew;
-    Tcl_HashEntry *hPtr =
-        Tcl_CreateHashEntry(&DictOf(targetPtr)->table, keyv[keyc - 1], &isNew);
-    StoreInEntry(hPtr, isNew != 0, valuePtr);
+    bool isNew;
+    Tcl_HashEntry *hPtr = CreateEntry(DictOf(targetPtr), keyv[keyc - 1], &isNew);
+    StoreInEntry(hPtr, isNew, valuePtr);
     InvalidateDictChain(targetPtr);
     return TCL_OK;
 }
@@ -169,7 +168,7 @@ int Tcl_DictObjRemoveKeyList(Tcl_Interp *interp, Tcl_Obj *dictPtr, int keyc,
     if (targetPtr == nullptr) {
         return TCL_ERROR;
     }
-    Tcl_HashEntry *hPtr = Tcl_FindHashEntry(&DictOf(targetPtr)->table, keyv[keyc - 1]);
+    Tcl_HashEntry *hPtr = FindEntry(DictOf(targetPtr), keyv[keyc - 1]);
     if (hPtr != nullptr) {
         DeleteEntry(hPtr);
     }

@@ -16,6 +16,7 @@
 #define DICT_VALUE_RECORD_H
 
 #include "dict.h"
+#include "hostHeaders.h"
 
 #include <assert.h>
 
@@ -52,6 +53,21 @@ inline Tcl_Obj *EntryValue(Tcl_HashEntry *hPtr)
 inline Tcl_Obj *EntryKey(Dict *dict, Tcl_HashEntry *hPtr)
 {
     return reinterpret_cast<Tcl_Obj *>(Tcl_GetHashKey(&dict->table, hPtr));
+}
+
+/* The entry for keyPtr, or NULL. */
+inline Tcl_HashEntry *FindEntry(Dict *dict, Tcl_Obj *keyPtr)
+{
+    return Tcl_FindHashEntry(&dict->table, ObjHashKey(keyPtr));
+}
+
+/* The entry for keyPtr, made (taking a reference to keyPtr) if absent. */
+inline Tcl_HashEntry *CreateEntry(Dict *dict, Tcl_Obj *keyPtr, bool *isNewPtr)
+{
+    int isNew;
+    Tcl_HashEntry *hPtr = Tcl_CreateHashEntry(&dict->table, ObjHashKey(keyPtr), &isNew);
+    *isNewPtr = isNew != 0;
+    return hPtr;
 }
 
 /*

@@ -47,9 +47,9 @@ int Tcl_DictObjPut(Tcl_Interp *interp, Tcl_Obj *dictPtr, Tcl_Obj *keyPtr,
         return TCL_ERROR;
     }
     Dict *dict = DictOf(dictPtr);
-    int isNew;
-    Tcl_HashEntry *hPtr = Tcl_CreateHashEntry(&dict->table, keyPtr, &isNew);
-    StoreInEntry(hPtr, isNew != 0, valuePtr);
+    bool isNew;
+    Tcl_HashEntry *hPtr = CreateEntry(dict, keyPtr, &isNew);
+    StoreInEntry(hPtr, isNew, valuePtr);
     dict->epoch++;
     return TCL_OK;
 }
@@ -64,7 +64,7 @@ int Tcl_DictObjGet(Tcl_Interp *interp, Tcl_Obj *dictPtr, Tcl_Obj *keyPtr,
     if (EnsureDict(interp, dictPtr) != TCL_OK) {
         return TCL_ERROR;
     }
-    Tcl_HashEntry *hPtr = Tcl_FindHashEntry(&DictOf(dictPtr)->table, keyPtr);
+    Tcl_HashEntry *hPtr = FindEntry(DictOf(dictPtr), keyPtr);
     *valuePtrPtr = (hPtr != nullptr) ? EntryValue(hPtr) : nullptr;
     return TCL_OK;
 }
@@ -80,7 +80,7 @@ int Tcl_DictObjRemove(Tcl_Interp *interp, Tcl_Obj *dictPtr, Tcl_Obj *keyPtr)
         return TCL_ERROR;
     }
     Dict *dict = DictOf(dictPtr);
-    Tcl_HashEntry *hPtr = Tcl_FindHashEntry(&dict->table, keyPtr);
+    Tcl_HashEntry *hPtr = FindEntry(dict, keyPtr);
     if (hPtr != nullptr) {
         DeleteEntry(hPtr);
         dict->epoch++;

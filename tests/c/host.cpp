@@ -142,6 +142,30 @@ void *Sym(const char *name)
     return address;
 }
 
+void *HostSym(const char *name)
+{
+    Dl_info info;
+    if (dladdr(reinterpret_cast<void *>(&Tcl_CreateInterp), &info) == 0) {
+        ADD_FAILURE() << "cannot find the host's library";
+        return nullptr;
+    }
+    void *handle = dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD);
+    if (handle == nullptr) {
+        ADD_FAILURE() << "host library not loaded: " << info.dli_fname;
+        return nullptr;
+    }
+    void *address = dlsym(handle, name);
+    dlclose(handle);
+    return address;
+}
+
+bool HostListQuotesLeadingHash()
+{
+    Tcl_Obj *elements[2] = {Str("#a"), Str("1")};
+    Ref list(Tcl_NewListObj(2, elements));
+    return Tcl_GetString(list)[0] != '#';
+}
+
 Tcl_Interp *NewHostInterp(bool loadDict, const DictStubs **tablePtr)
 {
     Tcl_Interp *interp = Tcl_CreateInterp();

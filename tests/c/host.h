@@ -106,6 +106,18 @@ std::string Result(Tcl_Interp *interp);
 void *Sym(const char *name);
 
 /*
+ * What the host's own Tcl library exports under a name, or NULL: hosts from
+ * 8.5 on export functions named like ours, 8.4 exports none.
+ */
+void *HostSym(const char *name);
+
+/*
+ * True when the host's own list quoting protects a leading "#" of a list's
+ * first element (8.5 on: "{#a} 1"); 8.4 writes it bare ("#a 1").
+ */
+bool HostListQuotesLeadingHash();
+
+/*
  * A new interpreter of the host: Tcl_CreateInterp and Tcl_Init.  With
  * loadDict, package "dict" is required in it; the table it hands out is
  * stored in *tablePtr when that is not NULL.

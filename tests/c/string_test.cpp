@@ -63,7 +63,13 @@ TEST_F(StringFormTest, SingleEntriesAreTwoListElements)
         if (c.exact != nullptr) {
             EXPECT_EQ(c.exact, s);
         }
-        EXPECT_NE('#', s[0]);
+        /* The first element is quoted as the host quotes a list's first
+         * element: 8.4's quoting leaves a leading "#" bare. */
+        if (HostListQuotesLeadingHash()) {
+            EXPECT_NE('#', s[0]);
+        } else {
+            EXPECT_EQ(c.key[0] == '#', s[0] == '#');
+        }
         EXPECT_EQ((std::vector<std::string>{c.key, c.value}), ListElements(s));
     }
 }
@@ -77,7 +83,8 @@ TEST_F(StringFormTest, LeadingHashIsQuotedOnlyForTheFirstElement)
     const Pairs pairs = {{"#a", "#1"}, {"#b", "#2"}, {"#c", "#3"}};
     Ref d = MakeDict(pairs);
     const std::string s = Render(d);
-    EXPECT_NE('#', s[0]);
+    /* The first element as the host quotes a list's first element. */
+    EXPECT_EQ(HostListQuotesLeadingHash(), s[0] != '#') << s;
     size_t bare = 0;
     for (size_t at = s.find(" #"); at != std::string::npos; at = s.find(" #", at + 1)) {
         bare++;

@@ -63,7 +63,7 @@ TEST_F(TableTest, SlotsHoldTheExportedFunctionsInOrder)
     for (int i = 0; i < 11; i++) {
         SCOPED_TRACE(names[i]);
         EXPECT_EQ(Sym(names[i]), raw->slots[i]) << "slot " << i + 1;
-        EXPECT_NE(dlsym(RTLD_DEFAULT, names[i]), raw->slots[i])
+        EXPECT_NE(HostSym(names[i]), raw->slots[i])
             << "the host's function of that name is in the table";
     }
     /* The header's record agrees with that layout. */
