@@ -88,7 +88,7 @@ set rows {
     {0 {a 1} {dict merge [list a 1]}}
     {1 {missing value to go with key} {dict merge [list a]}}
     {0 {1 3 4} {set d [dict merge [list a 1 b 2] [list b 3 c 4]]; list [dict get $d a] [dict get $d b] [dict get $d c]}}
-    {0 {a 1 b 2 3} {set d [list a 1 b 2]; set m [dict merge $d [list b 3 c 4]]; list {*}$d [dict size $m]}}
+    {0 {a 1 b 2 3} {set d [list a 1 b 2]; set m [dict merge $d [list b 3 c 4]]; linsert $d end [dict size $m]}}
     {1 {missing value to go with key} {set d [list a 1]; dict merge $d [list b 2] [list c]}}
     {1 {missing value to go with key} {dict merge [list a 1] [list b 2] [list c]}}
     {1 {missing value to go with key} {dict merge [list a] [list b 1]}}
@@ -184,9 +184,9 @@ set rows {
     {0 {a c} {lsort [dict keys [dict filter [dict create a 1 b 2 c 1] value 1]]}}
     {0 {b c} {lsort [dict keys [dict filter [dict create a 1 b 2 c 3] script {k v} {expr {$v > 1}}]]}}
     {0 {b 2} {dict filter [dict create a 1 b 2 c 3] script {k v} {if {$v != 2} continue; set v}}}
-    {0 1 {dict size [dict filter [dict create a 1 b 2 c 3] script {k v} {if {[incr n] == 2} break; set n 1}]}}
+    {0 1 {set n 0; dict size [dict filter [dict create a 1 b 2 c 3] script {k v} {if {[incr n] == 2} break; set n 1}]}}
     {2 out {dict filter [dict create a 1 b 2] script {k v} {return out}}}
-    {1 {expected boolean value but got "x"} {dict filter [dict create a 1 b 2] script {k v} {string cat x}}}
+    {1 {expected boolean value but got "x"} {dict filter [dict create a 1 b 2] script {k v} {format x}}}
     {1 boom {dict filter [dict create a 1 b 2] script {k v} {
         error boom}}}
     {1 {must have exactly two variable names} {dict filter [dict create a 1] script {k v w} {}}}
@@ -205,12 +205,12 @@ set rows {
     {0 {10 0} {set d [dict create a 1 b 2]; dict update d a x b y {set x 10; unset y}; list [dict get $d a] [dict exists $d b]}}
     {0 {1 2} {set d [dict create a 1]; set e $d; dict update d a x {set x 2}; list [dict get $e a] [dict get $d a]}}
     {0 {1 5} {set d [dict create a 1]; list [catch {dict update d a x {set x 5; error boom}}] [dict get $d a]}}
-    {0 {3 2 r} {set d [dict create a 1]; list [catch {dict update d a x {set x 2; string cat r; break}}] [dict get $d a] [dict update d a x {string cat r}]}}
+    {0 {3 2 r} {set d [dict create a 1]; list [catch {dict update d a x {set x 2; format r; break}}] [dict get $d a] [dict update d a x {format r}]}}
     {0 {1 2} {set d [dict create a 1]; dict update d a x zz y {dict set d q 2; set y 3; unset y}; list [dict get $d a] [dict get $d q]}}
     {1 {can't read "d": no such variable} {dict update d a x {}}}
     {1 {missing value to go with key} {set d [list a]; dict update d a x {}}}
     {1 {can't set "x": variable is array} {array set x {}; set d [dict create a 1]; dict update d a x {}}}
-    {0 r {set d [dict create a 1]; dict update d a x {unset d; string cat r}}}
+    {0 r {set d [dict create a 1]; dict update d a x {unset d; format r}}}
     {1 {missing value to go with key} {set d [dict create a 1]; dict update d a x {set d [list q]}}}
     {1 {can't set "d": no} {set d [dict create a 1]; dict update d a x {trace add variable d write {error no ;#}}}}
     {1 {wrong # args: *} {dict update d a x y {}}}
@@ -226,10 +226,10 @@ set rows {
     {1 {missing value to go with key} {set d [dict create p x]; dict with d p {}}}
     {1 {missing value to go with key} {set d [list a]; dict with d {}}}
     {1 {can't set "a": variable is array} {array set a {}; set d [dict create a 1]; dict with d {}}}
-    {0 r {set d [dict create a 1]; dict with d {unset d; string cat r}}}
+    {0 r {set d [dict create a 1]; dict with d {unset d; format r}}}
     {1 {missing value to go with key} {set d [dict create a 1]; dict with d {set d [list q]}}}
     {1 {missing value to go with key} {set d [dict create p [dict create a 1]]; dict with d p {dict set d p x}}}
-    {0 r {set d [dict create p [dict create a 1]]; dict with d p {dict unset d p; string cat r}}}
+    {0 r {set d [dict create p [dict create a 1]]; dict with d p {dict unset d p; format r}}}
     {1 {can't set "d": no} {set d [dict create a 1]; dict with d {trace add variable d write {error no ;#}}}}
     {1 {wrong # args: *} {dict with d}}
 }
@@ -246,7 +246,7 @@ proc runRow {code pattern script} {
 # One round over all rows; the first mismatch is an error.
 proc round {} {
     foreach row $::rows {
-        set bad [runRow {*}$row]
+        set bad [eval [linsert $row 0 runRow]]
         if {$bad ne ""} {
             error $bad
         }
@@ -274,10 +274,13 @@ proc soak {warmup rounds step} {
             lappend readings [rssKB]
         }
     }
-    set quarter [expr {max(1, [llength $readings] / 4)}]
-    set before [tcl::mathfunc::max {*}[lrange $readings 0 $quarter-1]]
-    set after [tcl::mathfunc::min {*}[lrange $readings end-[expr {$quarter-1}] end]]
-    return [list $before $after]
+    set quarter [expr {[llength $readings] / 4}]
+    if {$quarter < 1} {
+        set quarter 1
+    }
+    set first [lsort -integer [lrange $readings 0 [expr {$quarter - 1}]]]
+    set last [lsort -integer [lrange $readings end-[expr {$quarter - 1}] end]]
+    return [list [lindex $first end] [lindex $last 0]]
 }
 
 set rounds [setting DICT_SOAK_ROUNDS 4000]
@@ -297,7 +300,7 @@ test soak-1.1 "every subcommand and failure path, $rounds rounds, RSS steady" -b
             error "no row runs dict $sub"
         }
     }
-    lassign [soak 500 $rounds 50] before after
+    foreach {before after} [soak 500 $rounds 50] break
     puts "soak.script: [llength $rows] rows, rss before $before kB after $after kB\
           over $rounds rounds (tolerance $toleranceKB kB)"
     expr {$after - $before <= $toleranceKB}
