@@ -35,11 +35,22 @@ proc canonical {d} {
 
 # Trace callbacks: log accesses, count them, fail.
 proc logTrace {n1 n2 op} {lappend ::log "$n1 $op"}
+# countAccess counts the accesses to a variable in the array ::accesses,
+# by operation (a count starts at nothing: 8.4's incr creates no variable).
 proc countAccess {name1 name2 op} {
+    if {![info exists ::accesses($op)]} {
+        set ::accesses($op) 0
+    }
     incr ::accesses($op)
 }
 proc failTrace args {
     error boom
+}
+
+# Ends the calling script with any result code, as a procedure returning
+# it does (8.4 has no return -level 0).
+proc codeResult {code result} {
+    return -code $code $result
 }
 
 # Makes the variable named varName refuse writes: it keeps its value and
