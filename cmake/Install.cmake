@@ -92,7 +92,11 @@ install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/doc/DictObj.3
 
 # `cmake --build <dir> --target shell`: a tclsh with this build's package
 # already required.
-find_program(DICT_SHELL_TCLSH NAMES tclsh tclsh8.6 tclsh8.5 tclsh8.4)
+if(EXISTS "${TCL_HOST_TCLSH}")
+  set(DICT_SHELL_TCLSH "${TCL_HOST_TCLSH}")
+else()
+  find_program(DICT_SHELL_TCLSH NAMES tclsh tclsh8.6 tclsh8.5 tclsh8.4)
+endif()
 if(DICT_SHELL_TCLSH)
   add_custom_target(shell
     COMMAND ${CMAKE_COMMAND} -E env "TCLLIBPATH=${PROJECT_BINARY_DIR}"

@@ -1,9 +1,13 @@
 # Locates the host interpreter's development files through its tclConfig.sh
 # and defines the imported target Tcl::stub (headers + stub library).
 #
-# TCL_CONFIG_SH may be set (a toolchain file does, for another architecture);
-# otherwise the tclsh on PATH tells where its library directory is.
+# TCL_CONFIG_SH may be set, as a cache variable (a toolchain file does, for
+# another architecture) or in the environment; otherwise the tclsh on PATH
+# tells where its library directory is.
 
+if(NOT TCL_CONFIG_SH AND DEFINED ENV{TCL_CONFIG_SH})
+  set(TCL_CONFIG_SH "$ENV{TCL_CONFIG_SH}" CACHE FILEPATH "tclConfig.sh of the host")
+endif()
 if(NOT TCL_CONFIG_SH)
   find_program(TCLSH_FOR_CONFIG NAMES tclsh tclsh8.6 tclsh8.5 tclsh8.4)
   if(TCLSH_FOR_CONFIG)

@@ -118,7 +118,7 @@ expect merge [list [dict size $m] [dict get $m k0] [dict get $d k0]] [list [expr
 set r [dict remove $m extra k0]
 expect remove [dict size $r] [expr {$n - 1}]
 expect exists [list [dict exists $m extra] [dict exists $r extra]] {1 0}
-string cat ok
+format ok
 )TCL";
 
 struct Outcome {

@@ -17,22 +17,8 @@ jobs=$(nproc 2>/dev/null || echo 2)
 say() { echo "40-i386: $*"; }
 skip() { say "SKIPPED the 32-bit (i386) suite: $*"; exit 0; }
 
-pkgs="g++-multilib tcl8.6-dev:i386 libtcl8.6:i386 libgtest-dev:i386"
-missing=""
-for p in $pkgs; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" ||
-        missing="$missing $p"
-done
-if [ -n "$missing" ]; then
-    [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null 2>&1 ||
-        skip "missing$missing (not root or no apt-get, so not installed)"
-    say "installing$missing"
-    export DEBIAN_FRONTEND=noninteractive
-    { dpkg --print-foreign-architectures | grep -qx i386 || dpkg --add-architecture i386; } &&
-    apt-get update -qq >/dev/null 2>&1 &&
-    apt-get install -y -qq $missing >/dev/null 2>&1 ||
-        skip "installing$missing failed (apt-get)"
-fi
+why=$(sh tests/support/install-i386.sh g++-multilib tcl8.6-dev:i386 libtcl8.6:i386 \
+          libgtest-dev:i386) || skip "$why"
 
 mkdir -p "$build"
 cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="$top/cmake/toolchain-i386.cmake" \

@@ -17,12 +17,16 @@
 #     table with the wrong magic;
 #  6. the `shell` target.
 # Exits non-zero on any failure.
+#
+# Another host: TCL_CONFIG_SH names its tclConfig.sh and TCLSH its shell
+# (the Tcl 8.4 stage runs this one so); DICT_CLIENT_KIT_BUILD the build
+# directory.  The default-prefix check is made for the default host only.
 set -u
 top=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$top" || exit 1
 jobs=$(nproc 2>/dev/null || echo 2)
 tclsh=${TCLSH:-tclsh}
-build=$top/build-client-kit
+build=${DICT_CLIENT_KIT_BUILD:-$top/build-client-kit}
 . "$top/tests/support/stagelib.sh"
 stage_begin "client kit"
 prefix=$tmp/prefix
@@ -58,6 +62,7 @@ check "stub library and example client use only stub slots of Tcl 8.4" \
     -isystem "$tclinc" -DUSE_TCL_STUBS -DUSE_DICT_STUBS -- entry/stubLib.c examples/client/dictclient.c
 
 # Default prefix: the package directory must be one a stock tclsh searches.
+if [ -z "${TCL_CONFIG_SH:-}" ]; then
 DESTDIR=$tmp/dest cmake --install "$build" >"$tmp/log" 2>&1
 pkgdir=$(sed -n 's/^-- Tcl package directory: //p' "$tmp/log")
 if [ -n "$pkgdir" ] && [ -f "$tmp/dest$pkgdir/pkgIndex.tcl" ] &&
@@ -66,6 +71,7 @@ if [ -n "$pkgdir" ] && [ -f "$tmp/dest$pkgdir/pkgIndex.tcl" ] &&
 else
     fail "default prefix installs into a directory on tclsh's auto_path ($pkgdir)"
     cat "$tmp/log"
+fi
 fi
 
 # --- 2. a stock tclsh finds the installed package -------------------------
@@ -120,8 +126,11 @@ mkdir -p "$teaclient"
 client_index "$teaclient"
 check "client built from dictConfig.sh and tclConfig.sh" sh -c "
     . '$prefix/lib/dictConfig.sh' &&
-    tclconfig=\$(echo 'puts [::tcl::pkgconfig get libdir,runtime]' | '$tclsh')/tcl8.6/tclConfig.sh &&
+    tclconfig='${TCL_CONFIG_SH:-}' &&
+    [ -n \"\$tclconfig\" ] ||
+        tclconfig=\$(echo 'puts [::tcl::pkgconfig get libdir,runtime]' | '$tclsh')/tcl8.6/tclConfig.sh &&
     . \"\$tclconfig\" &&
+    eval \"TCL_STUB_LIB_SPEC=\\\"\$TCL_STUB_LIB_SPEC\\\"\" &&
     cc -shared -fPIC -fvisibility=hidden -Wall -Wextra -Werror -DUSE_TCL_STUBS -DUSE_DICT_STUBS \
        \$dict_INCLUDE_SPEC \$(echo \"\$TCL_INCLUDE_SPEC\" | sed 's/^-I/-isystem /') \
        -o '$teaclient/libdictclient1.0.so' examples/client/dictclient.c \
@@ -146,11 +155,17 @@ check "dict.h before tcl.h compiles cleanly as C" \
 check "dict.h before tcl.h compiles cleanly as C++" \
     sh -c "c++ -x c++ -c -Wall -Wextra -Werror $pcflags -o '$tmp/order.o' '$tmp/order.c'"
 
+# The names of the host's own stub library are left out: 8.4's does not
+# hide them, so every 8.4 extension exports its copy of them.
+tclstubnames=$(nm --defined-only "$(PKG_CONFIG_PATH="$prefix/lib/pkgconfig" pkg-config --variable=tclstublib dict)" |
+    awk 'NF == 3 && $2 ~ /[TDBC]/ {print $3}' | sort -u | tr '\n' ' ')
 for lib in "$cmakeclient/libdictclient1.0.so" "$pcclient/libdictclient1.0.so" "$teaclient/libdictclient1.0.so"; do
     [ -f "$lib" ] || continue
     name="client $(basename "$(dirname "$lib")"): calls go through the table, kit names stay hidden"
     imports=$(nm -D --undefined-only "$lib" | grep -E 'Dict|dict' || true)
-    exports=$(nm -D --defined-only "$lib" | awk '{print $3}' | grep -v '^_' | tr '\n' ' ')
+    exports=$(nm -D --defined-only "$lib" | awk '{print $3}' | grep -v '^_' |
+              while read -r n; do case " $tclstubnames " in *" $n "*) ;; *) echo "$n" ;; esac; done |
+              tr '\n' ' ')
     if [ -z "$imports" ] && [ "$exports" = "Dictclient_Init " ]; then
         ok "$name"
     else

@@ -39,7 +39,7 @@ foreach {n value size} {
     4 {a 1 b 2 c {x y}} 3
 } {
     test client-2.$n "count of {$value}" -body {
-        list [dictclient::count $value] [dictclient::count [dict create {*}$value]]
+        list [dictclient::count $value] [dictclient::count [eval [linsert $value 0 dict create]]]
     } -result [list $size $size]
 }
 test client-2.5 {count of a value that is no dictionary: the conversion's message} -body {

@@ -13,7 +13,9 @@ set -u
 top=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$top" || exit 1
 tclsh=${TCLSH:-tclsh}
-export DICT_BUILD_DIR="$top/build-examples"
+# DICT_EXAMPLES_BUILD and TCLSH let the Tcl 8.4 stage run this one with
+# its own host (TCL_CONFIG_SH names that host for the build).
+export DICT_BUILD_DIR="${DICT_EXAMPLES_BUILD:-$top/build-examples}"
 . "$top/tests/support/stagelib.sh"
 stage_begin "examples"
 export LC_ALL=C
