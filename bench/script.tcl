@@ -12,6 +12,9 @@
 #	    script OP IMPL N MICROSECONDS-PER-OP
 #	where the cost of the bare loop around the operation is already taken
 #	off.  Every body runs inside a proc, under `time`, so it is compiled.
+#	Runs in Tcl 8.4 as well as in later hosts (no {*}, lassign, in/ni,
+#	lrepeat, min/max in expressions or string cat); TclX keyed lists are
+#	measured only where the host has TclX.
 #	The implementations of one operation are timed in turns, and the
 #	fastest of fifteen rounds (of about TARGETMS each) counts.
 #
@@ -26,15 +29,18 @@
 #	lookups compare strings as a script's would.  Operations on the whole
 #	collection (for, filter, merge, with) report the cost per entry.
 
-lassign $argv floorLib outFile sizes targetMs
+foreach {floorLib outFile sizes targetMs} $argv break
 set countMode [expr {$sizes eq "--count"}]
 if {$countMode} {
-    lassign [lrange $argv 3 end] countOp countImpl countN countReps
+    foreach {countOp countImpl countN countReps} [lrange $argv 3 end] break
     set sizes {}
 } elseif {$sizes eq ""} {
     set sizes {10 1000 100000 1000000}
 }
 if {$targetMs eq ""} {set targetMs 5}
+
+proc minOf {a b} {expr {$a < $b ? $a : $b}}
+proc maxOf {a b} {expr {$a > $b ? $a : $b}}
 
 if {[package require dict] ne "8.5.3"} {error "package dict 8.5.3 expected"}
 if {![string match *libdict8.5.3* [info loaded]]} {error "dict command is not ours"}
@@ -69,13 +75,14 @@ proc dictOf {l} {
 # the n keys again when n is smaller, so that the loop's own cost per pass
 # is spread thin.
 proc sampleKeys {n} {
-    set m [expr {min($n, 100000)}]
+    set m [minOf $n 100000]
     set step [expr {$n / $m}]
+    set count [maxOf $m 1000]
     set keys {}
-    for {set j 0} {[llength $keys] < max($m, 1000)} {incr j} {
+    for {set j 0} {[llength $keys] < $count} {incr j} {
         set i [expr {$j % $m}]
         # A new string object each time: not the key object stored.
-        lappend keys [string cat k [expr {$i * $step}]]
+        lappend keys k[expr {$i * $step}]
     }
     return $keys
 }
@@ -139,7 +146,7 @@ proc calibrate {bench keys} {
         set reps [expr {$reps * 10}]
     }
     set perPass [expr {$us / double($reps)}]
-    return [list [expr {max(1, int($targetMs * 1000.0 / max($perPass, 0.001)))}] $perPass]
+    return [list [maxOf 1 [expr {int($targetMs * 1000.0 / [maxOf $perPass 0.001])}]] $perPass]
 }
 
 # Microseconds per pass for each of a list of {bench keys} runs.  The runs
@@ -149,19 +156,23 @@ proc calibrate {bench keys} {
 # more than 0.2 s get one round.
 proc timeTogether {runs} {
     set plan {}
+    set best {}
     set rounds 15
     foreach run $runs {
-        lassign $run bench keys
-        lassign [calibrate $bench $keys] reps perPass
+        foreach {bench keys} $run break
+        foreach {reps perPass} [calibrate $bench $keys] break
         if {$perPass > 200000} {set rounds 1}
         lappend plan [list $bench $keys $reps]
+        lappend best {}
     }
-    set best [lrepeat [llength $plan] Inf]
     for {set r 0} {$r < $rounds} {incr r} {
         set i 0
         foreach p $plan {
-            lassign $p bench keys reps
-            lset best $i [expr {min([lindex $best $i], [$bench.time $keys $reps])}]
+            foreach {bench keys reps} $p break
+            set t [$bench.time $keys $reps]
+            if {$r == 0 || $t < [lindex $best $i]} {
+                lset best $i $t
+            }
             incr i
         }
     }
@@ -179,7 +190,7 @@ proc perKey {items} {
     set bare [defineBench {}]
     set distinct {}
     foreach {name body keys} $items {
-        if {$keys ni $distinct} {
+        if {[lsearch -exact $distinct $keys] < 0} {
             lappend distinct $keys
             lappend runs [list $bare $keys]
         }
@@ -189,7 +200,7 @@ proc perKey {items} {
     set i 0
     foreach {name body keys} $items {
         set bareTime [lindex $times [expr {[llength $items] / 3 + [lsearch -exact $distinct $keys]}]]
-        lappend result $name [expr {max(0.0, ([lindex $times $i] - $bareTime) / double([llength $keys]))}]
+        lappend result $name [maxOf 0.0 [expr {([lindex $times $i] - $bareTime) / double([llength $keys])}]]
         incr i
     }
     return $result
@@ -222,8 +233,8 @@ proc sampleFor {impl keys n} {
     if {$impl ne "list" || $n <= 1000} {
         return $keys
     }
-    set m [expr {max(2, 1000000 / $n)}]
-    set step [expr {max(1, [llength $keys] / $m)}]
+    set m [maxOf 2 [expr {1000000 / $n}]]
+    set step [maxOf 1 [expr {[llength $keys] / $m}]]
     set sample {}
     for {set i 0} {$i < [llength $keys]} {incr i $step} {
         lappend sample [lindex $keys $i]
