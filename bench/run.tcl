@@ -3,24 +3,33 @@
 #	Runs every benchmark of bench/ against an already built tree and
 #	writes the report.  Called by run.sh:
 #
-#	    tclsh run.tcl BUILDDIR RESULTS.md ?--smoke?
+#	    tclsh run.tcl BUILDDIR RESULTS.md ?--smoke? ?--flood?
 #
 #	Steps, timings first and on a quiet machine, instruction counts (which
 #	load does not disturb) last and in parallel:
 #	  1. C interface, time      dictbench (Google Benchmark)
-#	  2. script level, time     script.tcl
-#	  3. memory per entry       memory.tcl, one process per container
-#	  4. C interface, counts    dictbench --op ... under callgrind
-#	  5. script level, counts   script.tcl --count ... under callgrind
-#	  6. the report             tables and goals, to stdout and RESULTS.md
+#	  2. script level, time     script.tcl, on each host
+#	  3. colliding keys, time   flood.tcl, on each host
+#	  4. memory per entry       memory.tcl, one process per container
+#	  5. C interface, counts    dictbench --op ... under callgrind
+#	  6. script level, counts   script.tcl --count ... under callgrind, on
+#	                            each host
+#	  7. the report             tables and goals, to stdout and RESULTS.md
+#
+#	The hosts: this tclsh, and the Tcl 8.4 tclsh named by
+#	DICT_BENCH_TCLSH84 (run.sh builds it).  Without one, DICT_BENCH_NO84
+#	says why, and the report says that the 8.4 columns were skipped and
+#	why.  The C interface and memory are measured on this tclsh only.
 #
 #	--smoke runs every program on tiny sizes, only to show that they
-#	work; its figures mean nothing.
+#	work; its figures mean nothing.  --flood runs step 3 alone and writes
+#	only its section (on tiny sizes with --smoke).
 #
 #	This file does not use the dict command: it runs in a plain tclsh.
 
-lassign $argv buildDir resultsFile smokeFlag
-set smoke [expr {$smokeFlag eq "--smoke"}]
+lassign $argv buildDir resultsFile
+set smoke [expr {"--smoke" in [lrange $argv 2 end]}]
+set floodOnly [expr {"--flood" in [lrange $argv 2 end]}]
 set here [file dirname [file normalize [info script]]]
 set buildDir [file normalize $buildDir]
 set work [file join $buildDir bench-out]
@@ -32,6 +41,25 @@ set floorLib [file join $buildDir bench libbenchfloor.so]
 set env(TCLLIBPATH) $buildDir
 set env(DICT_LIBRARY) [lindex [glob [file join $buildDir libdict*.so]] 0]
 set tclsh [info nameofexecutable]
+
+# Hosts of the script level, this one first; hostName(host) for the report.
+set mainHost [info tclversion]
+set hosts [list $mainHost]
+set hostTclsh($mainHost) $tclsh
+set hostName($mainHost) "Tcl [info patchlevel]"
+set skip84 ""
+if {[info exists env(DICT_BENCH_TCLSH84)] && $env(DICT_BENCH_TCLSH84) ne ""} {
+    set hostTclsh(8.4) $env(DICT_BENCH_TCLSH84)
+    set hostName(8.4) "Tcl [exec $hostTclsh(8.4) << {puts [info patchlevel]}]"
+    lappend hosts 8.4
+} elseif {[info exists env(DICT_BENCH_NO84)] && $env(DICT_BENCH_NO84) ne ""} {
+    set skip84 $env(DICT_BENCH_NO84)
+} else {
+    set skip84 "no Tcl 8.4 host given (DICT_BENCH_TCLSH84 unset)"
+}
+if {$skip84 ne ""} {
+    puts "Tcl 8.4 columns skipped: $skip84"
+}
 set jobs [expr {[catch {exec nproc} np] ? 2 : $np}]
 set haveValgrind [expr {![catch {exec valgrind --version}]}]
 
@@ -44,6 +72,8 @@ if {$smoke} {
     set memSizes {1000}
     set cgSizes {10}
     set cgScale 0.01
+    set floodSizes {100 200}
+    set floodRounds 1
 } else {
     set cSizes {10 1000 100000}
     set cMinTime 0.05
@@ -53,6 +83,8 @@ if {$smoke} {
     set memSizes {100000 1000000}
     set cgSizes {10 1000}
     set cgScale 1.0
+    set floodSizes {1000 2000 4000 8000}
+    set floodRounds 5
 }
 
 proc step {text} {
@@ -115,6 +147,180 @@ proc collectOutput {chan} {
 }
 
 # ------------------------------------------------------------------
+# The report's helpers.
+
+set md {}
+proc emit {{line ""}} {
+    global md
+    append md $line \n
+}
+proc fmt {x {digits 3}} {
+    if {$x eq ""} {return "–"}
+    if {$x >= 1000} {return [format %.0f $x]}
+    if {$x >= 100} {return [format %.1f $x]}
+    return [format %.${digits}g $x]
+}
+proc ratio {a b} {
+    if {$a eq "" || $b eq "" || $b <= 0} {return ""}
+    return [format %.2f [expr {double($a) / $b}]]
+}
+proc verdict {value limit} {
+    if {$value eq ""} {return "not measured"}
+    return [expr {$value <= $limit ? "met" : "**not met**"}]
+}
+
+# The report's opening: machine, hosts, date.
+proc emitHeader {} {
+    global jobs hosts hostName skip84 smoke here
+    set cpu unknown
+    catch {
+        set f [open /proc/cpuinfo]
+        regexp -line {^model name\s*:\s*(.*)$} [read $f] -> cpu
+        close $f
+    }
+    set compiler [lindex [split [exec c++ --version] \n] 0]
+    emit "# Benchmarks of the dict package"
+    emit
+    if {$smoke} {
+        emit "**Smoke run: tiny sizes, figures not meaningful.**"
+        emit
+    }
+    set names {}
+    foreach host $hosts {
+        lappend names $hostName($host)
+    }
+    emit "Machine: $jobs cores (nproc), CPU \"$cpu\", $compiler, library built\
+          -O2 (RelWithDebInfo).  Hosts: [join $names { and }]; the C interface\
+          and memory on $hostName([lindex $hosts 0]) only."
+    if {$skip84 ne ""} {
+        emit
+        emit "**Tcl 8.4 columns skipped:** $skip84."
+        emit
+    } else {
+        emit "The Tcl 8.4 host is built from its source by\
+              `tests/support/tcl84-host.sh amd64`; the same library and floor\
+              commands, built against the 8.6 headers with stubs, load into it."
+    }
+    set commit ""
+    catch {set commit ", core at commit [exec git -C [file dirname $here] log -1 --format=%h -- value command entry include]"}
+    emit "Date: [clock format [clock seconds] -format {%Y-%m-%d %H:%M %Z}]$commit."
+}
+
+# ------------------------------------------------------------------
+# Colliding keys (step 3), a proc of its own for --flood.
+# flood(host,impl,kind,n) microseconds per fill; chain(host,kind,n) the
+# table's average search distance; hashes(host,kind,n) distinct values of
+# the hash computed by flood.tcl.
+
+proc runFlood {} {
+    global hosts hostTclsh hostName here floorLib work floodSizes floodRounds
+    global flood chain hashes
+    foreach host $hosts {
+        step "colliding keys against ordinary keys, $hostName($host)"
+        set out [file join $work flood.$host.out]
+        exec $hostTclsh($host) [file join $here flood.tcl] $floorLib $out \
+            $floodSizes $floodRounds >@stdout 2>@stderr
+        set f [open $out]
+        foreach line [split [read $f] \n] {
+            switch -- [lindex $line 0] {
+                flood {
+                    lassign $line - impl kind n us
+                    set flood($host,$impl,$kind,$n) $us
+                }
+                chain {
+                    lassign $line - kind n distance
+                    set chain($host,$kind,$n) $distance
+                }
+                hash {
+                    lassign $line - kind n count
+                    set hashes($host,$kind,$n) $count
+                }
+            }
+        }
+        close $f
+    }
+}
+
+# The section of the report; returns the figures of the largest size on
+# the first host for the goals table.
+proc emitFlood {} {
+    global hosts hostName floodSizes flood chain hashes
+    set small [lindex $floodSizes 0]
+    set large [lindex $floodSizes end]
+    set doublings [expr {log(double($large) / $small) / log(2)}]
+    emit "## Keys that collide in the hash table"
+    emit
+    emit "Time to fill an empty container with n keys that all have one hash\
+          value (strings of the blocks \"aJ\" and \"bA\", which the host's\
+          string hash h = 9h + c maps alike), against n ordinary keys of the\
+          same length (\"k\" and a zero-padded number), in the same run:\
+          `dict set d \$k 1`, `set a(\$k) 1` in an array, and `floor::put` into\
+          the raw object-keyed table.  The fastest of a few rounds, in\
+          milliseconds per fill.  \"per doubling\": the growth of the time\
+          when n doubles, on average from n=$small to n=$large (2 is linear,\
+          4 quadratic).  `sh bench/run.sh --flood` measures this alone."
+    emit
+    emit "| host | n | dict colliding | dict ordinary | ratio | array colliding | array ordinary | ratio | raw colliding | raw ordinary | ratio |"
+    emit "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|"
+    foreach host $hosts {
+        foreach n $floodSizes {
+            set row "| $hostName($host) | $n |"
+            foreach impl {dict array raw} {
+                set c [expr {$flood($host,$impl,colliding,$n) / 1000.0}]
+                set o [expr {$flood($host,$impl,ordinary,$n) / 1000.0}]
+                append row " [fmt $c] | [fmt $o] | [format %.0f [expr {$c / $o}]] |"
+            }
+            emit $row
+        }
+        if {$doublings > 0} {
+            set row "| $hostName($host) | per doubling |"
+            foreach impl {dict array raw} {
+                foreach kind {colliding ordinary} {
+                    set g [expr {pow(double($flood($host,$impl,$kind,$large)) /
+                                     $flood($host,$impl,$kind,$small), 1.0 / $doublings)}]
+                    append row " [format %.1f $g] |"
+                }
+                append row " |"
+            }
+            emit $row
+        }
+    }
+    emit
+    emit "That the keys collide is checked, not assumed: the hash of every key\
+          computed by flood.tcl, and the average search distance that\
+          `dict info` reports for the filled dictionary ((n + 1) / 2 when all\
+          n entries are in one chain):"
+    emit
+    emit "| host | n | hash values, colliding | ordinary | search distance, colliding | ordinary |"
+    emit "|---|---:|---:|---:|---:|---:|"
+    foreach host $hosts {
+        foreach n $floodSizes {
+            emit "| $hostName($host) | $n | $hashes($host,colliding,$n) |\
+                  $hashes($host,ordinary,$n) | $chain($host,colliding,$n) |\
+                  $chain($host,ordinary,$n) |"
+        }
+    }
+    emit
+    set host [lindex $hosts 0]
+    return [list $large [expr {$flood($host,dict,colliding,$large) / 1000.0}] \
+                [expr {$flood($host,dict,ordinary,$large) / 1000.0}]]
+}
+
+if {$floodOnly} {
+    runFlood
+    emitHeader
+    emit
+    emitFlood
+    set f [open $resultsFile w]
+    puts -nonewline $f $md
+    close $f
+    puts ""
+    puts $md
+    puts "written to $resultsFile"
+    exit 0
+}
+
+# ------------------------------------------------------------------
 # 1. C interface, time.
 
 step "C interface, time (Google Benchmark)"
@@ -155,27 +361,34 @@ foreach line [split [string trim [exec $dictbench --list]] \n] {
 }
 
 # ------------------------------------------------------------------
-# 2. Script level, time.
+# 2. Script level, time: sTime(host,op,impl,n).
 
-step "script level, time"
-set scriptOut [file join $work script.out]
-exec $tclsh [file join $here script.tcl] $floorLib $scriptOut $scriptSizes \
-    $scriptTargetMs >@stdout 2>@stderr
-set f [open $scriptOut]
 set scriptOps {}
-foreach line [split [read $f] \n] {
-    if {[lindex $line 0] ne "script"} continue
-    lassign $line - op impl n us
-    set sTime($op,$impl,$n) $us
-    if {$op ni $scriptOps} {lappend scriptOps $op}
-    if {![info exists scriptImpls($op)] || $impl ni $scriptImpls($op)} {
-        lappend scriptImpls($op) $impl
+foreach host $hosts {
+    step "script level, time, $hostName($host)"
+    set scriptOut [file join $work script.$host.out]
+    exec $hostTclsh($host) [file join $here script.tcl] $floorLib $scriptOut \
+        $scriptSizes $scriptTargetMs >@stdout 2>@stderr
+    set f [open $scriptOut]
+    foreach line [split [read $f] \n] {
+        if {[lindex $line 0] ne "script"} continue
+        lassign $line - op impl n us
+        set sTime($host,$op,$impl,$n) $us
+        if {$op ni $scriptOps} {lappend scriptOps $op}
+        if {![info exists scriptImpls($op)] || $impl ni $scriptImpls($op)} {
+            lappend scriptImpls($op) $impl
+        }
     }
+    close $f
 }
-close $f
 
 # ------------------------------------------------------------------
-# 3. Memory.
+# 3. Colliding keys.
+
+runFlood
+
+# ------------------------------------------------------------------
+# 4. Memory.
 
 step "memory per entry"
 set memKinds {dict raw array keyl list}
@@ -192,7 +405,7 @@ foreach n $memSizes {
 }
 
 # ------------------------------------------------------------------
-# 4. and 5. Instruction counts.
+# 5. and 6. Instruction counts.
 
 proc callgrindTotal {file} {
     set f [open $file]
@@ -232,7 +445,7 @@ if {$haveValgrind} {
         set cInstr($op,$impl,$n) [expr {[callgrindTotal $out] / double($iters)}]
     }
 
-    step "script level, instruction counts (callgrind, $jobs jobs)"
+    step "script level, instruction counts (callgrind, $jobs jobs, [llength $hosts] hosts)"
     set countOps {
         get     {dict floor floor+sub bare}
         exists  {dict floor bare}
@@ -264,30 +477,34 @@ if {$haveValgrind} {
             lappend runs [list $op $impl $growthN 1]
         }
     }
-    foreach run $runs {
-        lassign $run op impl n reps
-        set out [file join $work cg.s.$op.[string map {+ _} $impl].$n]
-        set cnt $out.count
-        lappend commands [list valgrind --tool=callgrind --instr-atstart=no \
-            --callgrind-out-file=$out $tclsh [file join $here script.tcl] \
-            $floorLib $cnt --count $op $impl $n $reps]
-        lappend keys [list $op $impl $n $out $cnt]
+    # sInstrN(host,op,impl,n), and sInstr(host,op,impl) at countN.
+    foreach host $hosts {
+        foreach run $runs {
+            lassign $run op impl n reps
+            set out [file join $work cg.s$host.$op.[string map {+ _} $impl].$n]
+            set cnt $out.count
+            lappend commands [list valgrind --tool=callgrind --instr-atstart=no \
+                --callgrind-out-file=$out $hostTclsh($host) \
+                [file join $here script.tcl] $floorLib $cnt --count $op $impl $n $reps]
+            lappend keys [list $host $op $impl $n $out $cnt]
+        }
     }
     runParallel $commands
     foreach k $keys {
-        lassign $k op impl n out cnt
+        lassign $k host op impl n out cnt
         set f [open $cnt]
         set numOps [lindex [read $f] 4]
         close $f
-        set sInstrN($op,$impl,$n) [expr {[callgrindTotal $out] / double($numOps)}]
+        set sInstrN($host,$op,$impl,$n) [expr {[callgrindTotal $out] / double($numOps)}]
     }
     foreach k $keys {
-        lassign $k op impl n
+        lassign $k host op impl n
         if {$impl ne "bare"} {
-            set sInstrN($op,$impl,$n) [expr {$sInstrN($op,$impl,$n) - $sInstrN($op,bare,$n)}]
+            set sInstrN($host,$op,$impl,$n) \
+                [expr {$sInstrN($host,$op,$impl,$n) - $sInstrN($host,$op,bare,$n)}]
         }
         if {$n == $countN} {
-            set sInstr($op,$impl) $sInstrN($op,$impl,$n)
+            set sInstr($host,$op,$impl) $sInstrN($host,$op,$impl,$n)
         }
     }
 } else {
@@ -295,49 +512,10 @@ if {$haveValgrind} {
 }
 
 # ------------------------------------------------------------------
-# 6. Report.
+# 7. Report.
 
 step "report"
-set md {}
-proc emit {{line ""}} {
-    global md
-    append md $line \n
-}
-proc fmt {x {digits 3}} {
-    if {$x eq ""} {return "–"}
-    if {$x >= 1000} {return [format %.0f $x]}
-    if {$x >= 100} {return [format %.1f $x]}
-    return [format %.${digits}g $x]
-}
-proc ratio {a b} {
-    if {$a eq "" || $b eq "" || $b <= 0} {return ""}
-    return [format %.2f [expr {double($a) / $b}]]
-}
-proc verdict {value limit} {
-    if {$value eq ""} {return "not measured"}
-    return [expr {$value <= $limit ? "met" : "**not met**"}]
-}
-
-# Machine.
-set cpu unknown
-catch {
-    set f [open /proc/cpuinfo]
-    regexp -line {^model name\s*:\s*(.*)$} [read $f] -> cpu
-    close $f
-}
-set compiler [lindex [split [exec c++ --version] \n] 0]
-
-emit "# Benchmarks of the dict package"
-emit
-if {$smoke} {
-    emit "**Smoke run: tiny sizes, figures not meaningful.**"
-    emit
-}
-emit "Machine: $jobs cores (nproc), CPU \"$cpu\", Tcl [info patchlevel],\
-      $compiler, library built -O2 (RelWithDebInfo)."
-set commit ""
-catch {set commit ", core at commit [exec git -C [file dirname $here] log -1 --format=%h -- value command entry include]"}
-emit "Date: [clock format [clock seconds] -format {%Y-%m-%d %H:%M %Z}]$commit."
+emitHeader
 emit "Generated by `sh bench/run.sh`; the numbers vary a few per cent between\
       runs on a shared machine (instruction counts do not)."
 emit
@@ -468,98 +646,175 @@ foreach op $ops {
 }
 cemit
 
-# Script level: time.
+# Script level: time, a table for each host.
 set sSection {}
 proc semit {{line ""}} {
     global sSection
     append sSection $line \n
 }
-semit "## Script level: microseconds per operation"
-semit
-semit "Each body runs in a compiled proc, over a sample of the keys (up to\
-       100000 fresh string objects spread over the whole collection), under\
-       `time`; the bare loop is taken off.  The implementations of an\
-       operation take turns over 15 rounds of about ${scriptTargetMs} ms and\
-       the fastest round of each counts.  \"floor\": the\
-       C command of bench/floor.cpp (`floor::get d k`: the raw lookup in a\
-       pre-built table; `floor::set var k v`: the variable round trip\
-       Tcl_ObjGetVar2/Tcl_ObjSetVar2 alone); \"floor+sub\" adds a subcommand\
-       word resolved with Tcl_GetIndexFromObj; \"floor+put\" adds the raw store\
-       to the round trip.  \"array\": Tcl arrays; \"keyl\": TclX keyed lists;\
-       \"list\": a flat list searched with lsearch -exact.  for, filter, merge\
-       and with are per entry of the dictionary."
-semit
-set header "| operation | implementation |"
-set rule "|---|---|"
-foreach n $scriptSizes {
-    append header " n=$n |"
-    append rule "---:|"
-}
-foreach n $scriptSizes {
-    append header " ratio n=$n |"
-    append rule "---:|"
-}
-semit $header
-semit $rule
-foreach op $scriptOps {
-    set ref dict
-    foreach impl $scriptImpls($op) {
-        set row "| $op | $impl |"
-        foreach n $scriptSizes {
-            set v [expr {[info exists sTime($op,$impl,$n)] ? $sTime($op,$impl,$n) : ""}]
-            append row " [fmt $v] |"
-        }
-        foreach n $scriptSizes {
-            set d [expr {[info exists sTime($op,dict,$n)] ? $sTime($op,dict,$n) : ""}]
-            set v [expr {[info exists sTime($op,$impl,$n)] ? $sTime($op,$impl,$n) : ""}]
-            append row " [expr {$impl eq "dict" ? "" : [ratio $d $v]}] |"
-        }
-        semit $row
+proc timeOf {host op impl n} {
+    global sTime
+    if {[info exists sTime($host,$op,$impl,$n)]} {
+        return $sTime($host,$op,$impl,$n)
     }
+    return ""
 }
-semit
-semit "Ratios are dict / implementation: above 1 the package is slower."
-semit
+foreach host $hosts {
+    semit "## Script level: microseconds per operation, $hostName($host)"
+    semit
+    if {$host eq $mainHost} {
+        semit "Each body runs in a compiled proc, over a sample of the keys (up to\
+               100000 fresh string objects spread over the whole collection), under\
+               `time`; the bare loop is taken off.  The implementations of an\
+               operation take turns over 15 rounds of about ${scriptTargetMs} ms and\
+               the fastest round of each counts.  \"floor\": the\
+               C command of bench/floor.cpp (`floor::get d k`: the raw lookup in a\
+               pre-built table; `floor::set var k v`: the variable round trip\
+               Tcl_ObjGetVar2/Tcl_ObjSetVar2 alone); \"floor+sub\" adds a subcommand\
+               word resolved with Tcl_GetIndexFromObj; \"floor+put\" adds the raw store\
+               to the round trip.  \"array\": Tcl arrays; \"keyl\": TclX keyed lists;\
+               \"list\": a flat list searched with lsearch -exact.  for, filter, merge\
+               and with are per entry of the dictionary."
+    } else {
+        semit "The same bodies, sizes and method in tclsh of $hostName($host), with\
+               the same library and floor commands.  TclX is not available for\
+               Tcl 8.4 here: no keyed lists on this host."
+    }
+    semit
+    set header "| operation | implementation |"
+    set rule "|---|---|"
+    foreach n $scriptSizes {
+        append header " n=$n |"
+        append rule "---:|"
+    }
+    foreach n $scriptSizes {
+        append header " ratio n=$n |"
+        append rule "---:|"
+    }
+    semit $header
+    semit $rule
+    foreach op $scriptOps {
+        foreach impl $scriptImpls($op) {
+            if {[timeOf $host $op $impl [lindex $scriptSizes 0]] eq ""} continue
+            set row "| $op | $impl |"
+            foreach n $scriptSizes {
+                append row " [fmt [timeOf $host $op $impl $n]] |"
+            }
+            foreach n $scriptSizes {
+                set r [ratio [timeOf $host $op dict $n] [timeOf $host $op $impl $n]]
+                append row " [expr {$impl eq "dict" ? "" : $r}] |"
+            }
+            semit $row
+        }
+    }
+    semit
+    semit "Ratios are dict / implementation: above 1 the package is slower."
+    semit
+}
+
+# The hosts side by side at one size.
+set cmpN 1000
+if {[llength $hosts] > 1} {
+    set names {}
+    foreach host $hosts {
+        lappend names $hostName($host)
+    }
+    semit "## Script level: [join $names { and }] side by side"
+    semit
+    semit "Microseconds per operation at n=$cmpN from the tables above, the\
+           later host over the earlier, and dict over each implementation on\
+           each host (above 1 the package is slower)."
+    semit
+    set header "| operation | implementation |"
+    set rule "|---|---|"
+    foreach host $hosts {
+        append header " $hostName($host) |"
+        append rule "---:|"
+    }
+    append header " [lindex $names end] / [lindex $names 0] |"
+    append rule "---:|"
+    foreach host $hosts {
+        append header " dict / impl, $hostName($host) |"
+        append rule "---:|"
+    }
+    semit $header
+    semit $rule
+    foreach op $scriptOps {
+        foreach impl $scriptImpls($op) {
+            set row "| $op | $impl |"
+            set values {}
+            foreach host $hosts {
+                set v [timeOf $host $op $impl $cmpN]
+                lappend values $v
+                append row " [fmt $v] |"
+            }
+            append row " [ratio [lindex $values end] [lindex $values 0]] |"
+            foreach host $hosts {
+                set r [ratio [timeOf $host $op dict $cmpN] [timeOf $host $op $impl $cmpN]]
+                append row " [expr {$impl eq "dict" ? "" : $r}] |"
+            }
+            semit $row
+        }
+    }
+    semit
+}
 
 # The floors touch no table (floor::set) or one table of their own, so the
 # ratios are taken where everything stays in the caches: n <= 1000.
-foreach {op limit} {get 1.15 set 1.30} {
-    set worst 0
-    set where ""
-    foreach n $scriptSizes {
-        if {$n > 1000 || ![info exists sTime($op,dict,$n)]} continue
-        set r [ratio $sTime($op,dict,$n) $sTime($op,floor,$n)]
-        if {$r > $worst} {set worst $r; set where "n=$n"}
+foreach host $hosts {
+    foreach {op limit} {get 1.15 set 1.30} {
+        set worst 0
+        set where ""
+        foreach n $scriptSizes {
+            if {$n > 1000 || [timeOf $host $op dict $n] eq ""} continue
+            set r [ratio [timeOf $host $op dict $n] [timeOf $host $op floor $n]]
+            if {$r > $worst} {set worst $r; set where "n=$n"}
+        }
+        set text "script dict $op within ${limit}x of its floor, $hostName($host)"
+        goal "$text (time, n <= 1000, worst: $where)" $worst $limit
+        if {[info exists sInstr($host,$op,dict)]} {
+            set r [ratio $sInstr($host,$op,dict) $sInstr($host,$op,floor)]
+            goal "$text (instructions, n=$countN)" $r $limit
+        }
     }
-    set text "script dict $op within ${limit}x of its floor (time, n <= 1000, worst: $where)"
-    goal $text $worst $limit
-    if {[info exists sInstr($op,dict)]} {
-        set r [ratio $sInstr($op,dict) $sInstr($op,floor)]
-        goal "script dict $op within ${limit}x of its floor (instructions, n=$countN)" $r $limit
-    }
+}
+if {$skip84 ne ""} {
+    lappend goals [list "script dict get and set within 1.15x and 1.30x of their floors, Tcl 8.4" \
+        "–" "–" "skipped: $skip84"]
 }
 
 if {[array size sInstr]} {
     semit "## Script level: instructions per operation (callgrind)"
     semit
     semit "The same bodies, n=$countN, [expr {$countReps * $countN}] operations\
-           counted with callgrind around the timed loop only (floor::collect);\
-           the bare loop is taken off.  The cost of invoking any C command\
-           from bytecode is in every column."
+           counted with callgrind around the timed loop only (floor::collect),\
+           on each host side by side; the bare loop is taken off.  The cost of\
+           invoking any C command from bytecode is in every column."
     semit
-    semit "| operation | dict | floor | ratio | other floor | ratio |"
-    semit "|---|---:|---:|---:|---:|---:|"
+    set header "| operation |"
+    set rule "|---|"
+    foreach host $hosts {
+        append header " dict, $hostName($host) | floor | ratio | other floor | ratio |"
+        append rule "---:|---:|---:|---:|---:|"
+    }
+    semit $header
+    semit $rule
     foreach {op impls} $countOps {
-        set other ""
-        set otherRatio ""
-        foreach impl $impls {
-            if {$impl ni {dict floor bare}} {
-                set other "$impl [fmt $sInstr($op,$impl) 4]"
-                set otherRatio [ratio $sInstr($op,dict) $sInstr($op,$impl)]
+        set row "| $op |"
+        foreach host $hosts {
+            set other ""
+            set otherRatio ""
+            foreach impl $impls {
+                if {$impl ni {dict floor bare}} {
+                    set other "$impl [fmt $sInstr($host,$op,$impl) 4]"
+                    set otherRatio [ratio $sInstr($host,$op,dict) $sInstr($host,$op,$impl)]
+                }
             }
+            append row " [fmt $sInstr($host,$op,dict) 4] | [fmt $sInstr($host,$op,floor) 4] |\
+                   [ratio $sInstr($host,$op,dict) $sInstr($host,$op,floor)] | $other |\
+                   $otherRatio |"
         }
-        semit "| $op | [fmt $sInstr($op,dict) 4] | [fmt $sInstr($op,floor) 4] |\
-               [ratio $sInstr($op,dict) $sInstr($op,floor)] | $other | $otherRatio |"
+        semit $row
     }
     semit
 }
@@ -577,51 +832,51 @@ semit "Time: over the key sample of the tables above (up to 100000 keys spread\
        n=$large do not depend on the caches: a loop that copied the\
        dictionary on every change would grow by n."
 semit
-semit "| operation | time n=$small | time n=$large | growth | raw store growth | instructions n=$countN | n=$large | growth |"
-semit "|---|---:|---:|---:|---:|---:|---:|---:|"
-set worstSpread 0
-set whereSpread ""
-set worstInstr 0
-set whereInstr ""
-foreach op $scriptOps {
-    if {![info exists sTime($op,dict,$small)] || ![info exists sTime($op,dict,$large)]} continue
-    set r [ratio $sTime($op,dict,$large) $sTime($op,dict,$small)]
-    set floorGrowth ""
-    if {[info exists sTime($op,floor+put,$large)]} {
-        set floorGrowth [ratio $sTime($op,floor+put,$large) $sTime($op,floor+put,$small)]
+semit "| host | operation | time n=$small | time n=$large | growth | raw store growth | instructions n=$countN | n=$large | growth |"
+semit "|---|---|---:|---:|---:|---:|---:|---:|---:|"
+foreach host $hosts {
+    set worstSpread 0
+    set whereSpread ""
+    set worstInstr 0
+    set whereInstr ""
+    foreach op $scriptOps {
+        set t1 [timeOf $host $op dict $small]
+        set t2 [timeOf $host $op dict $large]
+        if {$t1 eq "" || $t2 eq ""} continue
+        set r [ratio $t2 $t1]
+        set floorGrowth [ratio [timeOf $host $op floor+put $large] [timeOf $host $op floor+put $small]]
+        set i1 ""
+        set i2 ""
+        set rI ""
+        if {[info exists sInstrN($host,$op,dict,$large)] && [info exists sInstrN($host,$op,dict,$countN)]} {
+            set i1 $sInstrN($host,$op,dict,$countN)
+            set i2 $sInstrN($host,$op,dict,$large)
+            set rI [ratio $i2 $i1]
+        }
+        semit "| $hostName($host) | $op | [fmt $t1] | [fmt $t2] | $r |\
+               $floorGrowth | [fmt $i1 4] | [fmt $i2 4] | $rI |"
+        if {$op in {set append lappend incr}} {
+            if {$r > $worstSpread} {set worstSpread $r; set whereSpread $op}
+            if {$rI ne "" && $rI > $worstInstr} {set worstInstr $rI; set whereInstr $op}
+        }
     }
-    set i1 ""
-    set i2 ""
-    set rI ""
-    if {[info exists sInstrN($op,dict,$large)] && [info exists sInstrN($op,dict,$countN)]} {
-        set i1 $sInstrN($op,dict,$countN)
-        set i2 $sInstrN($op,dict,$large)
-        set rI [ratio $i2 $i1]
-    }
-    semit "| $op | [fmt $sTime($op,dict,$small)] | [fmt $sTime($op,dict,$large)] | $r |\
-           $floorGrowth | [fmt $i1 4] | [fmt $i2 4] | $rI |"
-    if {$op in {set append lappend incr}} {
-        if {$r > $worstSpread} {set worstSpread $r; set whereSpread $op}
-        if {$rI ne "" && $rI > $worstInstr} {set worstInstr $rI; set whereInstr $op}
+    if {$large > $small} {
+        if {[array size sInstrN]} {
+            goal "loops stay linear, $hostName($host): instructions per operation at n=$large within 2.5x of n=$countN (set, append, lappend, incr; worst: $whereInstr)" \
+                $worstInstr 2.5
+        }
+        set fg [ratio [timeOf $host set floor+put $large] [timeOf $host set floor+put $small]]
+        goal "time per operation at n=$large within 2.5x of n=$small, $hostName($host) (set, append, lappend, incr; worst: $whereSpread; the raw store grows $fg)" \
+            $worstSpread 2.5
     }
 }
 semit
-if {$large > $small} {
-    if {[array size sInstrN]} {
-        goal "loops stay linear: instructions per operation at n=$large within 2.5x of n=$countN (set, append, lappend, incr; worst: $whereInstr)" \
-            $worstInstr 2.5
-    }
-    set fg [expr {[info exists sTime(set,floor+put,$large)] ?
-        [ratio $sTime(set,floor+put,$large) $sTime(set,floor+put,$small)] : "–"}]
-    goal "time per operation at n=$large within 2.5x of n=$small (set, append, lappend, incr; worst: $whereSpread; the raw store grows $fg)" \
-        $worstSpread 2.5
-}
 
 # Memory.
 semit "## Memory per entry"
 semit
 semit "Resident memory (VmRSS) added by filling one container with n existing\
-       key and value objects, in a process of its own; the objects themselves\
+       key and value objects, in a process of its own ($hostName($mainHost)); the objects themselves\
        are not counted.  \"raw\": the floor's object-keyed Tcl_HashTable;\
        \"keyl\": a TclX keyed list converted from a list of {key value}\
        lists (the freed pair lists stay in Tcl's allocator, so it is an upper\
@@ -649,6 +904,15 @@ lappend goals [list "memory per entry measured (n=$n)" \
     "dict [fmt $mem(dict,$n)] B, raw [fmt $mem(raw,$n)] B, array [fmt $mem(array,$n)] B" \
     "–" "reported"]
 
+# Colliding keys: the section goes last, its figure into the goals.
+set saved $md
+set md {}
+lassign [emitFlood] n colliding ordinary
+set floodSection $md
+set md $saved
+lappend goals [list "keys that collide in the hash table measured ($hostName($mainHost), n=$n, `dict set`)" \
+    "colliding [fmt $colliding] ms, ordinary [fmt $ordinary] ms" "–" "reported"]
+
 emit "## Goals"
 emit
 emit "| goal | measured | limit | |"
@@ -658,7 +922,7 @@ foreach g $goals {
     emit "| $text | $measured | $limit | $v |"
 }
 emit
-append md $cSection $sSection
+append md $cSection $sSection $floodSection
 
 set f [open $resultsFile w]
 puts -nonewline $f $md
