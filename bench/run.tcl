@@ -69,6 +69,7 @@ if {$smoke} {
     set cReps 2
     set scriptSizes {1000 2000}
     set scriptTargetMs 1
+    set scriptPasses 1
     set memSizes {1000}
     set cgSizes {10}
     set cgScale 0.01
@@ -80,6 +81,7 @@ if {$smoke} {
     set cReps 5
     set scriptSizes {10 1000 100000 1000000}
     set scriptTargetMs 5
+    set scriptPasses 2
     set memSizes {100000 1000000}
     set cgSizes {10 1000}
     set cgScale 1.0
@@ -361,25 +363,32 @@ foreach line [split [string trim [exec $dictbench --list]] \n] {
 }
 
 # ------------------------------------------------------------------
-# 2. Script level, time: sTime(host,op,impl,n).
+# 2. Script level, time: sTime(host,op,impl,n).  The hosts take turns over
+# scriptPasses processes each and the fastest pass counts: a process can
+# run slow for tens of seconds on a shared machine, all of its
+# measurements alike.
 
 set scriptOps {}
-foreach host $hosts {
-    step "script level, time, $hostName($host)"
-    set scriptOut [file join $work script.$host.out]
-    exec $hostTclsh($host) [file join $here script.tcl] $floorLib $scriptOut \
-        $scriptSizes $scriptTargetMs >@stdout 2>@stderr
-    set f [open $scriptOut]
-    foreach line [split [read $f] \n] {
-        if {[lindex $line 0] ne "script"} continue
-        lassign $line - op impl n us
-        set sTime($host,$op,$impl,$n) $us
-        if {$op ni $scriptOps} {lappend scriptOps $op}
-        if {![info exists scriptImpls($op)] || $impl ni $scriptImpls($op)} {
-            lappend scriptImpls($op) $impl
+for {set pass 1} {$pass <= $scriptPasses} {incr pass} {
+    foreach host $hosts {
+        step "script level, time, $hostName($host), pass $pass of $scriptPasses"
+        set scriptOut [file join $work script.$host.$pass.out]
+        exec $hostTclsh($host) [file join $here script.tcl] $floorLib $scriptOut \
+            $scriptSizes $scriptTargetMs >@stdout 2>@stderr
+        set f [open $scriptOut]
+        foreach line [split [read $f] \n] {
+            if {[lindex $line 0] ne "script"} continue
+            lassign $line - op impl n us
+            if {![info exists sTime($host,$op,$impl,$n)] || $us < $sTime($host,$op,$impl,$n)} {
+                set sTime($host,$op,$impl,$n) $us
+            }
+            if {$op ni $scriptOps} {lappend scriptOps $op}
+            if {![info exists scriptImpls($op)] || $impl ni $scriptImpls($op)} {
+                lappend scriptImpls($op) $impl
+            }
         }
+        close $f
     }
-    close $f
 }
 
 # ------------------------------------------------------------------
@@ -667,7 +676,9 @@ foreach host $hosts {
                100000 fresh string objects spread over the whole collection), under\
                `time`; the bare loop is taken off.  The implementations of an\
                operation take turns over 15 rounds of about ${scriptTargetMs} ms and\
-               the fastest round of each counts.  \"floor\": the\
+               the fastest round of each counts; all of it runs in\
+               [expr {$scriptPasses == 1 ? "one process" : "$scriptPasses processes"}]\
+               per host, the hosts taking turns, and the fastest pass counts.  \"floor\": the\
                C command of bench/floor.cpp (`floor::get d k`: the raw lookup in a\
                pre-built table; `floor::set var k v`: the variable round trip\
                Tcl_ObjGetVar2/Tcl_ObjSetVar2 alone); \"floor+sub\" adds a subcommand\
