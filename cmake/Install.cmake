@@ -1,6 +1,6 @@
-# The package around the library: the client stub library, the install
-# layout, the pkg-config, TEA-style and CMake package files for client
-# extensions, the manual pages, and the `shell` target.
+# The package around the library: the install layout, the pkg-config,
+# TEA-style and CMake package files for client extensions, the manual pages,
+# and the `shell` target.
 #
 # Layout under the install prefix P:
 #   <pkgdir>/dict8.5.3/            libdict8.5.3.so and its pkgIndex.tcl
@@ -23,21 +23,6 @@ include(CMakePackageConfigHelpers)
 
 set(DICT_TCL_PKGDIR "" CACHE STRING
   "Directory that receives dict${PROJECT_VERSION}/ (relative to the prefix, or absolute); empty: chosen at install time")
-
-# --- Client stub library --------------------------------------------------
-
-add_library(dictstub STATIC ${CMAKE_CURRENT_SOURCE_DIR}/entry/stubLib.c)
-add_library(dict::stub ALIAS dictstub)
-set_target_properties(dictstub PROPERTIES
-  OUTPUT_NAME "dictstub${PROJECT_VERSION}"
-  POSITION_INDEPENDENT_CODE ON
-  C_VISIBILITY_PRESET hidden)
-target_include_directories(dictstub PUBLIC
-  $<BUILD_INTERFACE:${CMAKE_CURRENT_SOURCE_DIR}/include>)
-target_compile_definitions(dictstub PUBLIC USE_DICT_STUBS PRIVATE USE_TCL_STUBS)
-target_compile_options(dictstub PRIVATE -Wall -Wextra)
-target_link_libraries(dictstub PUBLIC Tcl::stub)
-set(DICT_STUB_FILE "libdictstub${PROJECT_VERSION}.a")
 
 # --- Install rules --------------------------------------------------------
 
