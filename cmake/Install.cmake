@@ -2,10 +2,10 @@
 # TEA-style and CMake package files for client extensions, the manual pages,
 # and the `shell` target.
 #
-# Layout under the install prefix P:
-#   <pkgdir>/dict8.5.3/            libdict8.5.3.so and its pkgIndex.tcl
-#   include/dict.h                 public header
-#   lib/libdictstub8.5.3.a         client stub library
+# Layout under the install prefix P, with V the project version:
+#   <pkgdir>/dictV/                libdictV.so and its pkgIndex.tcl
+#   include/dict.h, dictVersion.h  public headers
+#   lib/libdictstubV.a             client stub library
 #   lib/dictConfig.sh              TEA-style description for configure scripts
 #   lib/pkgconfig/dict.pc          pkg-config file
 #   lib/cmake/dict/                dictConfig.cmake, dictConfigVersion.cmake
@@ -26,7 +26,7 @@ set(DICT_TCL_PKGDIR "" CACHE STRING
 
 # --- Install rules --------------------------------------------------------
 
-install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/include/dict.h
+install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/include/dict.h ${PROJECT_BINARY_DIR}/include/dictVersion.h
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 install(TARGETS dictstub ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
 

@@ -25,7 +25,7 @@
 #define DICT_H_INCLUDED
 
 #define DICT_PACKAGE_NAME    "dict"
-#define DICT_PACKAGE_VERSION "8.5.3"
+#include "dictVersion.h"         /* DICT_PACKAGE_VERSION */
 
 /*
  * Hosts of 8.5 and later declare functions with the names of this interface

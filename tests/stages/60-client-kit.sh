@@ -58,7 +58,7 @@ check "stub library defines the kit's two names" \
 # The kit serves Tcl 8.4 hosts too: it and the client call only 8.4 slots.
 tclinc=$(PKG_CONFIG_PATH="$prefix/lib/pkgconfig" pkg-config --variable=tclincludedir dict)
 check "stub library and example client use only stub slots of Tcl 8.4" \
-    "$tclsh" tests/binary/check-stub-slots.tcl "$tclinc/tclDecls.h" c++ -std=c++17 -Iinclude \
+    "$tclsh" tests/binary/check-stub-slots.tcl "$tclinc/tclDecls.h" c++ -std=c++17 -Iinclude -I"$build/include" \
     -isystem "$tclinc" -DUSE_TCL_STUBS -DUSE_DICT_STUBS -- entry/stubLib.c examples/client/dictclient.c
 
 # Default prefix: the package directory must be one a stock tclsh searches.
