@@ -13,10 +13,10 @@
 #
 # <pkgdir> is chosen at install time from the prefix in force then (so
 # `cmake --install build --prefix P` works on any build): DICT_TCL_PKGDIR
-# if set, otherwise P/lib when the host looks for packages there, otherwise
-# a directory of the host's package path directly below P/lib (with the
-# default prefix /usr/local on Debian: /usr/local/lib/tcltk), otherwise
-# P/lib.  A stock tclsh finds the package there, or with TCLLIBPATH=P/lib.
+# if set, otherwise the first directory of the host's package path that is
+# P/lib or just below it (with the default prefix /usr/local on Debian:
+# /usr/local/lib/tcltk), otherwise P/lib.  A stock tclsh finds the package
+# there, or with TCLLIBPATH=P/lib.
 
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
@@ -32,7 +32,7 @@ install(TARGETS dictstub ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
 
 # The Tcl package directory and the description files that name install
 # paths are written by a script run at install time (see above).
-string(REGEX REPLACE "[ \t]+" ";" _dict_host_pkgpath "${TCL_PACKAGE_PATH}")
+separate_arguments(_dict_host_pkgpath UNIX_COMMAND "${TCL_PACKAGE_PATH}")
 install(CODE "
 set(DICT_VERSION \"${PROJECT_VERSION}\")
 set(DICT_LIBRARY \"$<TARGET_FILE:dict>\")

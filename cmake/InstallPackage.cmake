@@ -7,36 +7,23 @@
 set(_prefix "${CMAKE_INSTALL_PREFIX}")
 get_filename_component(_libdir "${_prefix}/lib" ABSOLUTE)
 
+# The directory that receives dict<version>/: DICT_TCL_PKGDIR if given;
+# else the first directory of the host's package path that is P/lib or
+# just below it, so that a plain tclsh finds the package; else P/lib,
+# found through TCLLIBPATH.
+set(_pkgroot "${_libdir}")
 if(DICT_TCL_PKGDIR)
-  if(IS_ABSOLUTE "${DICT_TCL_PKGDIR}")
-    set(_pkgroot "${DICT_TCL_PKGDIR}")
-  else()
-    set(_pkgroot "${_prefix}/${DICT_TCL_PKGDIR}")
-  endif()
+  get_filename_component(_pkgroot "${DICT_TCL_PKGDIR}" ABSOLUTE BASE_DIR "${_prefix}")
 else()
-  # P/lib if the host searches it; else a host search directory just
-  # below P/lib; else P/lib, found through TCLLIBPATH.
-  set(_pkgroot "${_libdir}")
-  set(_found FALSE)
   foreach(_dir IN LISTS DICT_HOST_PKGPATH)
     get_filename_component(_dir "${_dir}" ABSOLUTE)
-    if(_dir STREQUAL _libdir)
-      set(_found TRUE)
+    get_filename_component(_parent "${_dir}" DIRECTORY)
+    if(_dir STREQUAL _libdir OR _parent STREQUAL _libdir)
+      set(_pkgroot "${_dir}")
       break()
     endif()
   endforeach()
-  if(NOT _found)
-    foreach(_dir IN LISTS DICT_HOST_PKGPATH)
-      get_filename_component(_dir "${_dir}" ABSOLUTE)
-      get_filename_component(_parent "${_dir}" DIRECTORY)
-      if(_parent STREQUAL _libdir)
-        set(_pkgroot "${_dir}")
-        break()
-      endif()
-    endforeach()
-  endif()
 endif()
-get_filename_component(_pkgroot "${_pkgroot}" ABSOLUTE)
 set(_pkgdir "${_pkgroot}/dict${DICT_VERSION}")
 message(STATUS "Tcl package directory: ${_pkgdir}")
 
