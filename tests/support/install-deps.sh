@@ -1,6 +1,8 @@
 #!/bin/sh
-# Installs the Debian packages listed in tests/deps/*.txt that are missing.
-# Does nothing (and says so) when not root or without apt-get.
+# Installs the Debian packages listed in tests/deps/*.txt that are missing:
+# one list per purpose (building, the test suite, each group of stages,
+# the benchmarks), every list at once.  Does nothing (and says so) when not
+# root or without apt-get.
 set -u
 here=$(cd "$(dirname "$0")/../.." && pwd)
 pkgs=$(cat "$here"/tests/deps/*.txt | sed 's/#.*//' | tr -s ' \t' '\n' | sed '/^$/d' | sort -u)
