@@ -46,10 +46,11 @@ TEST_F(ConversionTest, ValuesConvertThroughTheirListForm)
         for (bool byType : {false, true}) {
             SCOPED_TRACE(std::string(c.name) + (byType ? " via Tcl_ConvertToType" : " via size"));
             Ref value(c.make());
-            const std::string before = Tcl_GetString(value);
+            const std::string before = Tcl_GetString(value.get());
             int size = -1;
-            int code = byType ? Tcl_ConvertToType(interp, value, const_cast<Tcl_ObjType *>(OurType()))
-                              : T->tcl_DictObjSize(interp, value, &size);
+            int code = byType ? Tcl_ConvertToType(interp, value.get(),
+                                                  const_cast<Tcl_ObjType *>(OurType()))
+                              : T->tcl_DictObjSize(interp, value.get(), &size);
             if (c.message != nullptr) {
                 EXPECT_EQ(TCL_ERROR, code);
                 EXPECT_EQ(c.message, Result(interp));
@@ -61,7 +62,7 @@ TEST_F(ConversionTest, ValuesConvertThroughTheirListForm)
             if (!byType) {
                 EXPECT_EQ(static_cast<int>(c.expected.size()), size);
             }
-            EXPECT_EQ(c.expected, Contents(value));
+            EXPECT_EQ(c.expected, Contents(value.get()));
             EXPECT_EQ(before, value->bytes) << "a string form is kept as it was";
         }
     }
@@ -75,11 +76,11 @@ TEST_F(ConversionTest, ValuesConvertThroughTheirListForm)
 TEST_F(ConversionTest, DuplicateKeyKeepsFirstKeyObjectAndLastValue)
 {
     Ref a("k"), b("1"), c("k"), d("2");
-    Tcl_Obj *elems[] = {a, b, c, d};
+    Tcl_Obj *elems[] = {a.get(), b.get(), c.get(), d.get()};
     Ref list(Tcl_NewListObj(4, elems));
     ASSERT_EQ(nullptr, list->bytes);
     int size = -1;
-    ASSERT_EQ(TCL_OK, T->tcl_DictObjSize(interp, list, &size));
+    ASSERT_EQ(TCL_OK, T->tcl_DictObjSize(interp, list.get(), &size));
     EXPECT_EQ(1, size);
     EXPECT_EQ(OurType(), list->typePtr);
     EXPECT_EQ(nullptr, list->bytes) << "an unshared value gets no string form";
@@ -91,12 +92,12 @@ TEST_F(ConversionTest, DuplicateKeyKeepsFirstKeyObjectAndLastValue)
     DictSearch search;
     Tcl_Obj *keyPtr = nullptr, *valuePtr = nullptr;
     int done = 1;
-    ASSERT_EQ(TCL_OK, T->tcl_DictObjFirst(interp, list, &search, &keyPtr, &valuePtr, &done));
+    ASSERT_EQ(TCL_OK, T->tcl_DictObjFirst(interp, list.get(), &search, &keyPtr, &valuePtr, &done));
     ASSERT_EQ(0, done);
     EXPECT_EQ(a.get(), keyPtr);
     EXPECT_EQ(d.get(), valuePtr);
     T->tcl_DictObjDone(&search);
-    EXPECT_EQ((std::vector<std::string>{"k", "2"}), ListElements(Tcl_GetString(list)));
+    EXPECT_EQ((std::vector<std::string>{"k", "2"}), ListElements(Tcl_GetString(list.get())));
 }
 
 /*
@@ -106,12 +107,12 @@ TEST_F(ConversionTest, DuplicateKeyKeepsFirstKeyObjectAndLastValue)
 TEST_F(ConversionTest, SharedListKeepsTheListsStringForm)
 {
     Ref a("k"), b("1"), c("k"), d("2");
-    Tcl_Obj *elems[] = {a, b, c, d};
+    Tcl_Obj *elems[] = {a.get(), b.get(), c.get(), d.get()};
     Ref list(Tcl_NewListObj(4, elems));
-    Ref other(list);
+    Ref other(list.get());
     ASSERT_EQ(nullptr, list->bytes);
     int size = -1;
-    ASSERT_EQ(TCL_OK, T->tcl_DictObjSize(interp, list, &size));
+    ASSERT_EQ(TCL_OK, T->tcl_DictObjSize(interp, list.get(), &size));
     EXPECT_EQ(1, size);
     EXPECT_EQ(OurType(), list->typePtr);
     ASSERT_NE(nullptr, list->bytes);
@@ -127,10 +128,10 @@ TEST_F(ConversionTest, SharedListKeepsTheListsStringForm)
 TEST_F(ConversionTest, RepeatedKeyStringIsRegeneratedAfterAChange)
 {
     Ref value("a 1 a 2");
-    EXPECT_STREQ("2", Tcl_GetString(Lookup(value, "a")));
-    EXPECT_STREQ("a 1 a 2", Tcl_GetString(value));
-    ASSERT_EQ(TCL_OK, T->tcl_DictObjPut(interp, value, Ref("b"), Ref("3")));
-    EXPECT_EQ((Pairs{{"a", "2"}, {"b", "3"}}), PairsOf(ListElements(Tcl_GetString(value))));
+    EXPECT_STREQ("2", Tcl_GetString(Lookup(value.get(), "a")));
+    EXPECT_STREQ("a 1 a 2", Tcl_GetString(value.get()));
+    ASSERT_EQ(TCL_OK, T->tcl_DictObjPut(interp, value.get(), Ref("b").get(), Ref("3").get()));
+    EXPECT_EQ((Pairs{{"a", "2"}, {"b", "3"}}), PairsOf(ListElements(Tcl_GetString(value.get()))));
 }
 
 }  // namespace

@@ -1,24 +1,18 @@
 /*
  * host.cpp --
  *
- *	The embedding host and the helpers shared by the C interface tests,
- *	and the program's main: it binds the host library to the program
- *	before anything else and remembers which type the host registered
- *	under the name "dict" before our package was loaded.
+ *	The helpers of the C interface tests, built on the shared embedding
+ *	host, and the program's main: it binds the host library to the
+ *	program before anything else and remembers which type the host
+ *	registered under the name "dict" before our package was loaded.
  */
 
 #include "host.h"
 
 #include <dlfcn.h>
-#include <stdlib.h>
 
 const DictStubs *T = nullptr;
 const Tcl_ObjType *hostDictTypeAtStart = nullptr;
-
-Tcl_Obj *Str(const std::string &s)
-{
-    return Tcl_NewStringObj(s.data(), static_cast<int>(s.size()));
-}
 
 /*
  * Our type, read from a value that slot 10 makes; the value is freed
@@ -26,11 +20,8 @@ Tcl_Obj *Str(const std::string &s)
  */
 const Tcl_ObjType *OurType()
 {
-    Tcl_Obj *objPtr = T->tcl_NewDictObj();
-    const Tcl_ObjType *typePtr = objPtr->typePtr;
-    Tcl_IncrRefCount(objPtr);
-    Tcl_DecrRefCount(objPtr);
-    return typePtr;
+    Ref value(T->tcl_NewDictObj());
+    return value->typePtr;
 }
 
 const Tcl_ObjType *ListType()
@@ -49,7 +40,7 @@ Ref MakeDict(const Pairs &pairs)
 {
     Ref d(T->tcl_NewDictObj());
     for (const auto &kv : pairs) {
-        EXPECT_EQ(TCL_OK, T->tcl_DictObjPut(nullptr, d, Str(kv.first), Str(kv.second)));
+        EXPECT_EQ(TCL_OK, T->tcl_DictObjPut(nullptr, d.get(), Str(kv.first), Str(kv.second)));
     }
     return d;
 }
@@ -76,26 +67,17 @@ Tcl_Obj *Lookup(Tcl_Obj *dictPtr, const char *key)
 {
     Tcl_Obj *valuePtr = nullptr;
     Ref k(key);
-    EXPECT_EQ(TCL_OK, T->tcl_DictObjGet(nullptr, dictPtr, k, &valuePtr));
+    EXPECT_EQ(TCL_OK, T->tcl_DictObjGet(nullptr, dictPtr, k.get(), &valuePtr));
     return valuePtr;
 }
 
 std::vector<std::string> ListElements(const std::string &s)
 {
-    Ref copy(Str(s));
-    int count;
-    Tcl_Obj **elements;
-    std::vector<std::string> out;
-    if (Tcl_ListObjGetElements(nullptr, copy, &count, &elements) != TCL_OK) {
+    std::vector<std::string> elements;
+    if (!embed::SplitList(nullptr, s, &elements)) {
         ADD_FAILURE() << "not a list: " << s;
-        return out;
     }
-    for (int i = 0; i < count; i++) {
-        int length;
-        const char *bytes = Tcl_GetStringFromObj(elements[i], &length);
-        out.emplace_back(bytes, static_cast<size_t>(length));
-    }
-    return out;
+    return elements;
 }
 
 Pairs PairsOf(const std::vector<std::string> &elements)
@@ -111,11 +93,8 @@ Pairs PairsOf(const std::vector<std::string> &elements)
 
 std::string ListParserMessage(Tcl_Interp *interp, const char *text)
 {
-    Ref probe(text);
-    int length;
-    EXPECT_EQ(TCL_ERROR, Tcl_ListObjLength(interp, probe, &length));
-    std::string message = Result(interp);
-    Tcl_ResetResult(interp);
+    std::string message;
+    EXPECT_FALSE(embed::SplitList(interp, text, nullptr, &message)) << "a list: " << text;
     return message;
 }
 
@@ -126,19 +105,11 @@ std::string Result(Tcl_Interp *interp)
 
 void *Sym(const char *name)
 {
-    const char *path = getenv("DICT_LIBRARY");
-    if (path == nullptr) {
-        ADD_FAILURE() << "DICT_LIBRARY is not set";
-        return nullptr;
+    std::string error;
+    void *address = embed::Sym(name, &error);
+    if (address == nullptr) {
+        ADD_FAILURE() << error;
     }
-    void *handle = dlopen(path, RTLD_NOW | RTLD_NOLOAD);
-    if (handle == nullptr) {
-        ADD_FAILURE() << "library not loaded: " << path << ": " << dlerror();
-        return nullptr;
-    }
-    void *address = dlsym(handle, name);
-    dlclose(handle);  /* drops only the count RTLD_NOLOAD took */
-    EXPECT_NE(nullptr, address) << name << " is not exported";
     return address;
 }
 
@@ -149,13 +120,11 @@ void *HostSym(const char *name)
         ADD_FAILURE() << "cannot find the host's library";
         return nullptr;
     }
-    void *handle = dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD);
-    if (handle == nullptr) {
-        ADD_FAILURE() << "host library not loaded: " << info.dli_fname;
-        return nullptr;
+    std::string error;
+    void *address = embed::SymIn(info.dli_fname, name, &error);
+    if (!error.empty()) {
+        ADD_FAILURE() << "host library " << error;
     }
-    void *address = dlsym(handle, name);
-    dlclose(handle);
     return address;
 }
 
@@ -163,30 +132,17 @@ bool HostListQuotesLeadingHash()
 {
     Tcl_Obj *elements[2] = {Str("#a"), Str("1")};
     Ref list(Tcl_NewListObj(2, elements));
-    return Tcl_GetString(list)[0] != '#';
+    return Tcl_GetString(list.get())[0] != '#';
 }
 
-Tcl_Interp *NewHostInterp(bool loadDict, const DictStubs **tablePtr)
-{
-    Tcl_Interp *interp = Tcl_CreateInterp();
-    EXPECT_EQ(TCL_OK, Tcl_Init(interp)) << Result(interp);
-    if (loadDict) {
-        void *clientData = nullptr;
-        const char *version = Tcl_PkgRequireEx(interp, "dict", "8.5", 0, &clientData);
-        EXPECT_STREQ("8.5.3", version) << Result(interp);
-        if (tablePtr != nullptr) {
-            *tablePtr = static_cast<const DictStubs *>(clientData);
-        }
-    }
-    return interp;
-}
-
+/* Found through TCLLIBPATH and the package index, as a script finds it. */
 void DictTest::SetUp()
 {
     const DictStubs *table = nullptr;
-    interp = NewHostInterp(true, &table);
-    ASSERT_NE(nullptr, table);
-    ASSERT_EQ(static_cast<int>(TCL_STUB_MAGIC), table->magic);
+    std::string error;
+    interp = embed::NewDictInterp(&table, &error, true);
+    ASSERT_NE(nullptr, interp) << error;
+    ASSERT_STREQ("8.5.3", Tcl_PkgPresent(interp, "dict", nullptr, 0));
     T = table;
 }
 

@@ -1,12 +1,14 @@
 /*
  * host.h --
  *
- *	The embedding host of the C interface tests.  Every test gets a fresh
- *	interpreter of the host's Tcl library with package "dict" loaded from
- *	the build tree (TCLLIBPATH), and reaches the library only as a
- *	compiled client would: through the DictStubs table that the package
- *	hands out, and through dlsym for the exported names without a slot.
- *	The test program never links against the library.
+ *	What the C interface tests add to the shared embedding host
+ *	(tests/embed/embed.h): every test gets a fresh interpreter of the
+ *	host's Tcl library with package "dict" required from the build tree
+ *	(TCLLIBPATH), and reaches the library only as a compiled client would:
+ *	through the DictStubs table that the package hands out, and through
+ *	dlsym for the exported names without a slot.  The test program never
+ *	links against the library.  The helpers here report what goes wrong as
+ *	test failures.
  *
  *	value/record.h is included for the layout of the Dict record only, so
  *	that tests can read a record's epoch, refCount and chain.
@@ -17,57 +19,24 @@
 
 #include "dict.h"          /* first: parks the host's same-named names */
 #include "value/record.h"  /* struct Dict, for inspection only */
+#include "embed.h"         /* after record.h: poisons the package's names */
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
-#include <utility>
 #include <vector>
 
-/*
- * None of the package's names may be reached by name from here: the
- * program does not link the library, and the host exports functions of the
- * same names that must never be called by mistake.
- */
-#pragma GCC poison Tcl_NewDictObj Tcl_DbNewDictObj Tcl_DictObjPut \
-    Tcl_DictObjGet Tcl_DictObjRemove Tcl_DictObjSize Tcl_DictObjFirst \
-    Tcl_DictObjNext Tcl_DictObjDone Tcl_DictObjPutKeyList \
-    Tcl_DictObjRemoveKeyList TclTraceDictPath Tcl_DictObjCmd Dict_Init \
-    dictStubs tclDictType
+using embed::InitFn;
+using embed::Pairs;
+using embed::Ref;
+using embed::Str;
+using embed::TraceFn;
 
 /* The table of the package, set by every DictTest before its body runs. */
 extern const DictStubs *T;
 
 /* Tcl_GetObjType("dict") at program start, before our package loaded. */
 extern const Tcl_ObjType *hostDictTypeAtStart;
-
-typedef Tcl_Obj *TraceFn(Tcl_Interp *, Tcl_Obj *, int, Tcl_Obj *const *, int);
-typedef int InitFn(Tcl_Interp *);
-
-/*
- * One reference to a value, taken at construction and given back at
- * destruction.  Converts to the plain pointer, which stays borrowed.
- */
-class Ref {
-public:
-    explicit Ref(Tcl_Obj *objPtr) : obj_(objPtr) { Tcl_IncrRefCount(obj_); }
-    Ref(const char *string) : Ref(Tcl_NewStringObj(string, -1)) {}
-    Ref(const Ref &other) : Ref(other.obj_) {}
-    Ref &operator=(const Ref &) = delete;
-    ~Ref() { Tcl_DecrRefCount(obj_); }
-    Tcl_Obj *get() const { return obj_; }
-    operator Tcl_Obj *() const { return obj_; }
-    Tcl_Obj *operator->() const { return obj_; }
-
-private:
-    Tcl_Obj *obj_;
-};
-
-typedef std::map<std::string, std::string> Pairs;
-
-/* A new value holding a copy of the string (reference count 0). */
-Tcl_Obj *Str(const std::string &s);
 
 /* Our dictionary type: the type of a value that slot 10 makes. */
 const Tcl_ObjType *OurType();
@@ -102,7 +71,7 @@ std::string ListParserMessage(Tcl_Interp *interp, const char *text);
 /* The interpreter's result as a string. */
 std::string Result(Tcl_Interp *interp);
 
-/* An exported name of the loaded library (dlopen RTLD_NOLOAD + dlsym). */
+/* An exported name of the loaded library; NULL is a test failure. */
 void *Sym(const char *name);
 
 /*
@@ -116,13 +85,6 @@ void *HostSym(const char *name);
  * first element (8.5 on: "{#a} 1"); 8.4 writes it bare ("#a 1").
  */
 bool HostListQuotesLeadingHash();
-
-/*
- * A new interpreter of the host: Tcl_CreateInterp and Tcl_Init.  With
- * loadDict, package "dict" is required in it; the table it hands out is
- * stored in *tablePtr when that is not NULL.
- */
-Tcl_Interp *NewHostInterp(bool loadDict, const DictStubs **tablePtr = nullptr);
 
 /*
  * Fixture: an interpreter with our package and the table in T.

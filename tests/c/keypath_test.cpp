@@ -58,18 +58,19 @@ private:
 TEST_F(KeyPathTest, PutKeyListMakesMissingLevels)
 {
     Ref root(T->tcl_NewDictObj());
-    (void) Tcl_GetString(root);
+    (void) Tcl_GetString(root.get());
     Ref v("v");
     Path abc({"a", "b", "c"});
-    ASSERT_EQ(TCL_OK, T->tcl_DictObjPutKeyList(interp, root, abc.size(), abc.keys(), v));
+    ASSERT_EQ(TCL_OK,
+              T->tcl_DictObjPutKeyList(interp, root.get(), abc.size(), abc.keys(), v.get()));
     EXPECT_EQ(2, v->refCount);
 
-    Tcl_Obj *a = Lookup(root, "a");
+    Tcl_Obj *a = Lookup(root.get(), "a");
     ASSERT_NE(nullptr, a);
     Tcl_Obj *b = Lookup(a, "b");
     ASSERT_NE(nullptr, b);
     EXPECT_EQ(v.get(), Lookup(b, "c"));
-    Tcl_Obj *const levels[] = {root, a, b};
+    Tcl_Obj *const levels[] = {root.get(), a, b};
     for (int round = 1; round <= 2; round++) {
         for (Tcl_Obj *level : levels) {
             SCOPED_TRACE("round " + std::to_string(round) + ", level " +
@@ -80,16 +81,16 @@ TEST_F(KeyPathTest, PutKeyListMakesMissingLevels)
             EXPECT_EQ(1, level->refCount);
         }
         if (round == 1) {
-            (void) Tcl_GetString(root);
+            (void) Tcl_GetString(root.get());
             Path abd({"a", "b", "d"});
-            ASSERT_EQ(TCL_OK, T->tcl_DictObjPutKeyList(interp, root, abd.size(), abd.keys(),
-                                                       Ref("w")));
-            EXPECT_EQ(a, Lookup(root, "a"));
+            ASSERT_EQ(TCL_OK, T->tcl_DictObjPutKeyList(interp, root.get(), abd.size(), abd.keys(),
+                                                       Ref("w").get()));
+            EXPECT_EQ(a, Lookup(root.get(), "a"));
             EXPECT_EQ(b, Lookup(a, "b"));
         }
     }
     EXPECT_EQ((Pairs{{"c", "v"}, {"d", "w"}}), Contents(b));
-    const Pairs top = PairsOf(ListElements(Tcl_GetString(root)));
+    const Pairs top = PairsOf(ListElements(Tcl_GetString(root.get())));
     ASSERT_EQ(1u, top.size());
     const Pairs mid = PairsOf(ListElements(top.at("a")));
     ASSERT_EQ(1u, mid.size());
@@ -108,27 +109,29 @@ TEST_F(KeyPathTest, MissingKeyMessage)
         for (int depth : {0, 1}) {
             SCOPED_TRACE(std::string("key <") + key + "> at depth " + std::to_string(depth));
             Ref root = MakeDict({{"a", "k v"}});
-            (void) Tcl_GetString(root);
+            (void) Tcl_GetString(root.get());
             const std::string expected = std::string("key \"") + key + "\" not known in dictionary";
             Path path(depth == 0 ? std::vector<const char *>{key, "z"}
                                  : std::vector<const char *>{"a", key, "z"});
 
             MarkResult();
             EXPECT_EQ(TCL_ERROR,
-                      T->tcl_DictObjRemoveKeyList(interp, root, path.size(), path.keys()));
+                      T->tcl_DictObjRemoveKeyList(interp, root.get(), path.size(), path.keys()));
             EXPECT_EQ(expected, Result(interp));
             EXPECT_NE(nullptr, root->bytes);
 
             MarkResult();
-            EXPECT_EQ(nullptr, trace(interp, root, path.size() - 1, path.keys(), DICT_PATH_READ));
+            EXPECT_EQ(nullptr,
+                      trace(interp, root.get(), path.size() - 1, path.keys(), DICT_PATH_READ));
             EXPECT_EQ(expected, Result(interp));
 
             MarkResult();
-            EXPECT_EQ(nullptr, trace(nullptr, root, path.size() - 1, path.keys(), DICT_PATH_READ));
+            EXPECT_EQ(nullptr,
+                      trace(nullptr, root.get(), path.size() - 1, path.keys(), DICT_PATH_READ));
             EXPECT_EQ(TCL_ERROR,
-                      T->tcl_DictObjRemoveKeyList(nullptr, root, path.size(), path.keys()));
+                      T->tcl_DictObjRemoveKeyList(nullptr, root.get(), path.size(), path.keys()));
             EXPECT_EQ("untouched", Result(interp));
-            EXPECT_EQ((Pairs{{"a", "k v"}}), Contents(root));
+            EXPECT_EQ((Pairs{{"a", "k v"}}), Contents(root.get()));
         }
     }
 }
@@ -163,7 +166,7 @@ TEST_F(KeyPathTest, ExistsModeLeavesTheResultAlone)
                          std::to_string(c.path.size()));
             Path path(c.path);
             MarkResult();
-            Tcl_Obj *got = trace(interp, root, path.size(), path.keys(), flags);
+            Tcl_Obj *got = trace(interp, root.get(), path.size(), path.keys(), flags);
             if (c.message != nullptr) {
                 EXPECT_EQ(nullptr, got);
                 EXPECT_EQ(c.message, Result(interp));
@@ -176,7 +179,7 @@ TEST_F(KeyPathTest, ExistsModeLeavesTheResultAlone)
             }
             ASSERT_NE(nullptr, got);
             ASSERT_NE(missing, got);
-            Tcl_Obj *expected = root;
+            Tcl_Obj *expected = root.get();
             for (int i = 0; i < path.size(); i++) {
                 expected = Lookup(expected, Tcl_GetString(path.keys()[i]));
             }
@@ -194,19 +197,20 @@ TEST_F(KeyPathTest, ExistsModeLeavesTheResultAlone)
 TEST_F(KeyPathTest, PathThroughNonDictionaryCreatesNothing)
 {
     Ref root("a {p q r} b 2");
-    Tcl_Obj *list = Lookup(root, "a");
+    Tcl_Obj *list = Lookup(root.get(), "a");
     ASSERT_NE(nullptr, root->bytes);
-    const int epoch = Rec(root)->epoch;
+    const int epoch = Rec(root.get())->epoch;
     Ref v("v");
     Path path({"a", "x", "y"});
-    EXPECT_EQ(TCL_ERROR, T->tcl_DictObjPutKeyList(interp, root, path.size(), path.keys(), v));
+    EXPECT_EQ(TCL_ERROR,
+              T->tcl_DictObjPutKeyList(interp, root.get(), path.size(), path.keys(), v.get()));
     EXPECT_EQ("missing value to go with key", Result(interp));
     EXPECT_EQ(1, v->refCount);
-    EXPECT_EQ(list, Lookup(root, "a"));
+    EXPECT_EQ(list, Lookup(root.get(), "a"));
     EXPECT_STREQ("p q r", Tcl_GetString(list));
     EXPECT_STREQ("a {p q r} b 2", root->bytes);
-    EXPECT_EQ(epoch, Rec(root)->epoch);
-    EXPECT_EQ((Pairs{{"a", "p q r"}, {"b", "2"}}), Contents(root));
+    EXPECT_EQ(epoch, Rec(root.get())->epoch);
+    EXPECT_EQ((Pairs{{"a", "p q r"}, {"b", "2"}}), Contents(root.get()));
 }
 
 /* With no keys the trace yields the root itself, converted. */
@@ -215,9 +219,9 @@ TEST_F(KeyPathTest, EmptyPathYieldsTheRoot)
     for (int flags : {DICT_PATH_READ, DICT_PATH_UPDATE, DICT_PATH_EXISTS, DICT_PATH_CREATE}) {
         SCOPED_TRACE("flags " + std::to_string(flags));
         Ref root("k v");
-        EXPECT_EQ(root.get(), trace(interp, root, 0, nullptr, flags));
+        EXPECT_EQ(root.get(), trace(interp, root.get(), 0, nullptr, flags));
         EXPECT_EQ(OurType(), root->typePtr);
-        EXPECT_EQ(nullptr, Rec(root)->chain);
+        EXPECT_EQ(nullptr, Rec(root.get())->chain);
         EXPECT_STREQ("k v", root->bytes);
     }
 }

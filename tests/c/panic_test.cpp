@@ -145,7 +145,7 @@ TEST_F(PanicDeathTest, SearchSurvivesWhatIsNoChange)
     Tcl_Obj *d = Searched({{"a", "1"}, {"b", "2"}, {"c", "3"}}, &search);
     ASSERT_NE(nullptr, d);
     Ref absent("absent");
-    ASSERT_EQ(TCL_OK, T->tcl_DictObjRemove(nullptr, d, absent));
+    ASSERT_EQ(TCL_OK, T->tcl_DictObjRemove(nullptr, d, absent.get()));
     StepTwice(&search);
     int done = 0;
     T->tcl_DictObjNext(&search, nullptr, nullptr, &done);

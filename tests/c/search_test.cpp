@@ -24,16 +24,16 @@ TEST_F(SearchTest, EmptyDictionaryIsDoneAtOnce)
     DictSearch search;
     Tcl_Obj *key = kUnwritten, *value = kUnwritten;
     int done = 0;
-    ASSERT_EQ(TCL_OK, T->tcl_DictObjFirst(interp, d, &search, &key, &value, &done));
+    ASSERT_EQ(TCL_OK, T->tcl_DictObjFirst(interp, d.get(), &search, &key, &value, &done));
     EXPECT_EQ(1, done);
     EXPECT_EQ(kUnwritten, key);
     EXPECT_EQ(kUnwritten, value);
-    EXPECT_EQ(1, Rec(d)->refCount) << "an empty search holds nothing";
+    EXPECT_EQ(1, Rec(d.get())->refCount) << "an empty search holds nothing";
     done = 0;
     T->tcl_DictObjNext(&search, &key, &value, &done);
     EXPECT_EQ(1, done);
     T->tcl_DictObjDone(&search);
-    EXPECT_EQ(1, Rec(d)->refCount);
+    EXPECT_EQ(1, Rec(d.get())->refCount);
     EXPECT_EQ(kUnwritten, key);
 }
 
@@ -47,23 +47,23 @@ TEST_F(SearchTest, OneEntryReleasesItsCountOnce)
     DictSearch search;
     Tcl_Obj *key = kUnwritten, *value = kUnwritten;
     int done = 1;
-    ASSERT_EQ(TCL_OK, T->tcl_DictObjFirst(interp, d, &search, &key, &value, &done));
+    ASSERT_EQ(TCL_OK, T->tcl_DictObjFirst(interp, d.get(), &search, &key, &value, &done));
     ASSERT_EQ(0, done);
     EXPECT_STREQ("a", Tcl_GetString(key));
     EXPECT_STREQ("1", Tcl_GetString(value));
-    EXPECT_EQ(2, Rec(d)->refCount);
+    EXPECT_EQ(2, Rec(d.get())->refCount);
 
     key = value = kUnwritten;
     T->tcl_DictObjNext(&search, &key, &value, &done);
     EXPECT_EQ(1, done);
     EXPECT_EQ(kUnwritten, key) << "nothing written at the end";
     EXPECT_EQ(kUnwritten, value);
-    EXPECT_EQ(1, Rec(d)->refCount);
+    EXPECT_EQ(1, Rec(d.get())->refCount);
     done = 0;
     T->tcl_DictObjNext(&search, &key, &value, &done);
     EXPECT_EQ(1, done);
     T->tcl_DictObjDone(&search);
-    EXPECT_EQ(1, Rec(d)->refCount);
+    EXPECT_EQ(1, Rec(d.get())->refCount);
 }
 
 /* Done in the middle gives back the count; later steps report done. */
@@ -73,18 +73,18 @@ TEST_F(SearchTest, DoneMidwayEndsTheSearch)
     DictSearch search;
     Tcl_Obj *key, *value;
     int done = 1;
-    ASSERT_EQ(TCL_OK, T->tcl_DictObjFirst(interp, d, &search, &key, &value, &done));
+    ASSERT_EQ(TCL_OK, T->tcl_DictObjFirst(interp, d.get(), &search, &key, &value, &done));
     T->tcl_DictObjNext(&search, &key, &value, &done);
     ASSERT_EQ(0, done);
-    EXPECT_EQ(2, Rec(d)->refCount);
+    EXPECT_EQ(2, Rec(d.get())->refCount);
     T->tcl_DictObjDone(&search);
-    EXPECT_EQ(1, Rec(d)->refCount);
+    EXPECT_EQ(1, Rec(d.get())->refCount);
     key = value = kUnwritten;
     T->tcl_DictObjNext(&search, &key, &value, &done);
     EXPECT_EQ(1, done);
     EXPECT_EQ(kUnwritten, key);
     T->tcl_DictObjDone(&search);
-    EXPECT_EQ(1, Rec(d)->refCount);
+    EXPECT_EQ(1, Rec(d.get())->refCount);
 }
 
 /*
@@ -104,7 +104,7 @@ TEST_F(SearchTest, FreedValueKeepsEntriesAliveUntilTheSearchEnds)
         for (int i = 0; i < 5; i++) {
             keys.emplace_back(Str("key" + std::to_string(i)));
             values.emplace_back(Str("value" + std::to_string(i)));
-            ASSERT_EQ(TCL_OK, T->tcl_DictObjPut(interp, d, keys.back(), values.back()));
+            ASSERT_EQ(TCL_OK, T->tcl_DictObjPut(interp, d, keys.back().get(), values.back().get()));
         }
         DictSearch search;
         Tcl_Obj *key, *value;
@@ -154,23 +154,23 @@ TEST_F(SearchTest, UnrelatedChangesDoNotDisturbTheSearch)
     DictSearch search;
     Tcl_Obj *key, *value;
     int done = 1;
-    ASSERT_EQ(TCL_OK, T->tcl_DictObjFirst(interp, d, &search, &key, &value, &done));
+    ASSERT_EQ(TCL_OK, T->tcl_DictObjFirst(interp, d.get(), &search, &key, &value, &done));
     Pairs seen{{Tcl_GetString(key), Tcl_GetString(value)}};
 
-    Ref copy(Tcl_DuplicateObj(d));
-    ASSERT_EQ(TCL_OK, T->tcl_DictObjPut(interp, copy, Ref("e"), Ref("5")));
-    ASSERT_EQ(TCL_OK, T->tcl_DictObjRemove(interp, copy, Ref("a")));
-    ASSERT_EQ(TCL_OK, T->tcl_DictObjRemove(interp, d, Ref("absent")));
+    Ref copy(Tcl_DuplicateObj(d.get()));
+    ASSERT_EQ(TCL_OK, T->tcl_DictObjPut(interp, copy.get(), Ref("e").get(), Ref("5").get()));
+    ASSERT_EQ(TCL_OK, T->tcl_DictObjRemove(interp, copy.get(), Ref("a").get()));
+    ASSERT_EQ(TCL_OK, T->tcl_DictObjRemove(interp, d.get(), Ref("absent").get()));
     int size = 0;
-    ASSERT_EQ(TCL_OK, T->tcl_DictObjSize(interp, d, &size));
-    (void) Tcl_GetString(d);
+    ASSERT_EQ(TCL_OK, T->tcl_DictObjSize(interp, d.get(), &size));
+    (void) Tcl_GetString(d.get());
 
     for (T->tcl_DictObjNext(&search, &key, &value, &done); !done;
          T->tcl_DictObjNext(&search, &key, &value, &done)) {
         seen.emplace(Tcl_GetString(key), Tcl_GetString(value));
     }
     EXPECT_EQ(pairs, seen);
-    EXPECT_EQ(1, Rec(d)->refCount);
+    EXPECT_EQ(1, Rec(d.get())->refCount);
 }
 
 /*
@@ -191,7 +191,8 @@ TEST_F(SearchTest, NullPointersCountOrWriteTheOtherOne)
             Tcl_Obj **valuePtr = wantValue ? &value : nullptr;
             std::set<std::string> keys, values;
             int steps = 0, done = 1;
-            ASSERT_EQ(TCL_OK, T->tcl_DictObjFirst(interp, d, &search, keyPtr, valuePtr, &done));
+            ASSERT_EQ(TCL_OK,
+                      T->tcl_DictObjFirst(interp, d.get(), &search, keyPtr, valuePtr, &done));
             for (; !done; T->tcl_DictObjNext(&search, keyPtr, valuePtr, &done)) {
                 steps++;
                 if (wantKey) {
@@ -206,7 +207,7 @@ TEST_F(SearchTest, NullPointersCountOrWriteTheOtherOne)
                       keys);
             EXPECT_EQ(wantValue ? (std::set<std::string>{"1", "2", "3"}) : std::set<std::string>{},
                       values);
-            EXPECT_EQ(1, Rec(d)->refCount);
+            EXPECT_EQ(1, Rec(d.get())->refCount);
         }
     }
 }
@@ -223,12 +224,12 @@ TEST_F(SearchTest, OrderIsTheStringFormsOrder)
     DictSearch search;
     Tcl_Obj *key, *value;
     int done = 1;
-    ASSERT_EQ(TCL_OK, T->tcl_DictObjFirst(interp, d, &search, &key, &value, &done));
+    ASSERT_EQ(TCL_OK, T->tcl_DictObjFirst(interp, d.get(), &search, &key, &value, &done));
     for (; !done; T->tcl_DictObjNext(&search, &key, &value, &done)) {
         walked.push_back(Tcl_GetString(key));
         walked.push_back(Tcl_GetString(value));
     }
-    EXPECT_EQ(walked, ListElements(Tcl_GetString(d)));
+    EXPECT_EQ(walked, ListElements(Tcl_GetString(d.get())));
 }
 
 }  // namespace

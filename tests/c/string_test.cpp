@@ -28,13 +28,13 @@ TEST_F(StringFormTest, EmptyDictionaryIsTheEmptyString)
 {
     Ref d(T->tcl_NewDictObj());
     EXPECT_EQ(nullptr, d->bytes);
-    EXPECT_EQ("", Render(d));
+    EXPECT_EQ("", Render(d.get()));
 
     /* Emptied by a removal: the form is generated anew, still empty. */
     Ref e("k v");
-    ASSERT_EQ(TCL_OK, T->tcl_DictObjRemove(interp, e, Ref("k")));
+    ASSERT_EQ(TCL_OK, T->tcl_DictObjRemove(interp, e.get(), Ref("k").get()));
     EXPECT_EQ(nullptr, e->bytes);
-    EXPECT_EQ("", Render(e));
+    EXPECT_EQ("", Render(e.get()));
 }
 
 /*
@@ -59,7 +59,7 @@ TEST_F(StringFormTest, SingleEntriesAreTwoListElements)
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string("key ") + c.key + " value " + c.value);
         Ref d = MakeDict({{c.key, c.value}});
-        const std::string s = Render(d);
+        const std::string s = Render(d.get());
         if (c.exact != nullptr) {
             EXPECT_EQ(c.exact, s);
         }
@@ -82,7 +82,7 @@ TEST_F(StringFormTest, LeadingHashIsQuotedOnlyForTheFirstElement)
 {
     const Pairs pairs = {{"#a", "#1"}, {"#b", "#2"}, {"#c", "#3"}};
     Ref d = MakeDict(pairs);
-    const std::string s = Render(d);
+    const std::string s = Render(d.get());
     /* The first element as the host quotes a list's first element. */
     EXPECT_EQ(HostListQuotesLeadingHash(), s[0] != '#') << s;
     size_t bare = 0;
@@ -107,15 +107,15 @@ TEST_F(StringFormTest, AllSizesRoundTripThroughTheListParser)
             pairs.emplace("k " + std::to_string(i), values[i % 8]);
         }
         Ref d = MakeDict(pairs);
-        const std::string s = Render(d);
+        const std::string s = Render(d.get());
         const std::vector<std::string> elements = ListElements(s);
         EXPECT_EQ(static_cast<size_t>(2 * n), elements.size());
         EXPECT_EQ(pairs, PairsOf(elements));
 
         Ref back(Str(s));
-        EXPECT_EQ(pairs, Contents(back));
+        EXPECT_EQ(pairs, Contents(back.get()));
         int size = -1;
-        ASSERT_EQ(TCL_OK, T->tcl_DictObjSize(interp, back, &size));
+        ASSERT_EQ(TCL_OK, T->tcl_DictObjSize(interp, back.get(), &size));
         EXPECT_EQ(n, size);
     }
 }
@@ -130,9 +130,9 @@ TEST_F(StringFormTest, NestedDictionaryIsOneElement)
     Ref inner = MakeDict(innerPairs);
     ASSERT_EQ(nullptr, inner->bytes);
     Ref outer = MakeDict({{"b", "plain"}});
-    ASSERT_EQ(TCL_OK, T->tcl_DictObjPut(interp, outer, Ref("a"), inner));
+    ASSERT_EQ(TCL_OK, T->tcl_DictObjPut(interp, outer.get(), Ref("a").get(), inner.get()));
 
-    const Pairs outerPairs = PairsOf(ListElements(Render(outer)));
+    const Pairs outerPairs = PairsOf(ListElements(Render(outer.get())));
     ASSERT_EQ(2u, outerPairs.size());
     EXPECT_EQ("plain", outerPairs.at("b"));
     const std::string element = outerPairs.at("a");

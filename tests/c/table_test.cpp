@@ -10,7 +10,6 @@
 
 #include "host.h"
 
-#include <dlfcn.h>
 #include <stdio.h>
 #include <string.h>
 #include <unistd.h>
@@ -134,10 +133,10 @@ TEST_F(TableTest, OwnCallsReachOwnFunctions)
     EXPECT_EQ(OurType(), Lookup(Lookup(v, "b"), "c")->typePtr);
 
     Ref s("x 1");
-    ASSERT_EQ(TCL_OK, T->tcl_DictObjPut(interp, s, Ref("y"), Ref("2")));
+    ASSERT_EQ(TCL_OK, T->tcl_DictObjPut(interp, s.get(), Ref("y").get(), Ref("2").get()));
     EXPECT_EQ(OurType(), s->typePtr);
-    EXPECT_STREQ("2", Tcl_GetString(Lookup(s, "y")));
-    EXPECT_EQ((Pairs{{"x", "1"}, {"y", "2"}}), Contents(s));
+    EXPECT_STREQ("2", Tcl_GetString(Lookup(s.get(), "y")));
+    EXPECT_EQ((Pairs{{"x", "1"}, {"y", "2"}}), Contents(s.get()));
 }
 
 /*
@@ -174,8 +173,8 @@ int CheckConflictingLoad()
             failures++;
         }
     };
-    const char *path = getenv("DICT_LIBRARY");
-    if (path == nullptr) {
+    const char *path = embed::LibraryPath();
+    if (*path == '\0') {
         fprintf(stderr, "DICT_LIBRARY is not set\n");
         return 1;
     }
@@ -193,11 +192,11 @@ int CheckConflictingLoad()
     check(Result(interp).find("1.0") != std::string::npos, "message: " + Result(interp));
     check(std::string("1.0") == Tcl_PkgPresent(interp, "dict", nullptr, 0), "still 1.0");
     check(CommandProc(interp, "dict") == before, "dict command untouched");
-    void *handle = dlopen(path, RTLD_NOW | RTLD_NOLOAD);
-    check(handle != nullptr, "library stays loaded");
-    Tcl_ObjCmdProc *ours = nullptr;
-    if (handle != nullptr) {
-        ours = reinterpret_cast<Tcl_ObjCmdProc *>(dlsym(handle, "Tcl_DictObjCmd"));
+    std::string notLoaded;
+    Tcl_ObjCmdProc *ours =
+        reinterpret_cast<Tcl_ObjCmdProc *>(embed::SymIn(path, "Tcl_DictObjCmd", &notLoaded));
+    check(notLoaded.empty(), "library stays loaded");
+    if (notLoaded.empty()) {
         check(ours != nullptr && CommandProc(interp, "dict") != ours, "dict command is not ours");
     }
     check(Tcl_GetObjType("dict") == hostDictTypeAtStart, "type not registered");
@@ -211,9 +210,6 @@ int CheckConflictingLoad()
     Tcl_DecrRefCount(script);
     Tcl_DeleteInterp(clean);
     Tcl_DeleteInterp(interp);
-    if (handle != nullptr) {
-        dlclose(handle);
-    }
     fprintf(stderr, "%d checks failed\n", failures);
     return failures;
 }
@@ -259,8 +255,8 @@ TEST_F(TableTest, InitRefusesInterpreterWithoutStubTable)
     ASSERT_EQ(TCL_OK, Eval(interp, "dict get [dict create a 1] a")) << Result(interp);
     EXPECT_EQ("1", Result(interp));
     Ref d(T->tcl_NewDictObj());
-    ASSERT_EQ(TCL_OK, T->tcl_DictObjPut(interp, d, Ref("k"), Ref("v")));
-    EXPECT_STREQ("k v", Tcl_GetString(d));
+    ASSERT_EQ(TCL_OK, T->tcl_DictObjPut(interp, d.get(), Ref("k").get(), Ref("v").get()));
+    EXPECT_STREQ("k v", Tcl_GetString(d.get()));
 }
 
 }  // namespace
