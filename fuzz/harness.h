@@ -2,8 +2,9 @@
  * harness.h --
  *
  *	What the fuzz targets share: one interpreter of the host's Tcl library
- *	per process, with package "dict" loaded from the build tree (see
- *	tests/reliability/embed.h), the package's table, and a way to stop the
+ *	per process, with package "dict" loaded from the build tree through
+ *	the shared embedding host (tests/embed/embed.h), the package's table,
+ *	the model's reading of a text as a dictionary, and a way to stop the
  *	process with a message when a check fails, which libFuzzer (or the
  *	replay driver) reports as a crash with the input that caused it.
  */
@@ -15,12 +16,19 @@
 
 #include <stddef.h>
 #include <stdint.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
 
-#include <map>
 #include <string>
 #include <vector>
 
 namespace fuzz {
+
+using embed::Pairs;
+using embed::Ref;
+using embed::Str;
+using embed::StringOf;
 
 struct Harness {
     Tcl_Interp *interp;
@@ -88,35 +96,6 @@ namespace fuzz {
 #define FUZZ_REQUIRE(cond, detail) \
     do { if (!(cond)) ::fuzz::Failed(__FILE__, __LINE__, #cond, (detail)); } while (0)
 
-/* One reference to a value, held for the scope. */
-class Ref {
-public:
-    explicit Ref(Tcl_Obj *objPtr) : obj_(objPtr) { Tcl_IncrRefCount(obj_); }
-    Ref(const Ref &other) : Ref(other.obj_) {}
-    Ref &operator=(const Ref &) = delete;
-    ~Ref() { Tcl_DecrRefCount(obj_); }
-    operator Tcl_Obj *() const { return obj_; }
-
-private:
-    Tcl_Obj *obj_;
-};
-
-/* A new value holding exactly these bytes (reference count 0). */
-inline Tcl_Obj *Str(const std::string &s)
-{
-    return Tcl_NewStringObj(s.data(), static_cast<int>(s.size()));
-}
-
-/* The string form of a value, all of its bytes. */
-inline std::string StringOf(Tcl_Obj *objPtr)
-{
-    int length;
-    const char *bytes = Tcl_GetStringFromObj(objPtr, &length);
-    return std::string(bytes, static_cast<size_t>(length));
-}
-
-typedef std::map<std::string, std::string> Pairs;
-
 /*
  * The model's reading of a text as a dictionary: the host's list parser
  * (on a fresh copy, so no cached form is reused) splits it, and pairs are
@@ -126,21 +105,35 @@ typedef std::map<std::string, std::string> Pairs;
  */
 inline bool ParsePairs(const std::string &text, Pairs *out, bool distinct = false)
 {
-    Ref copy(Str(text));
-    int count;
-    Tcl_Obj **elements;
-    if (Tcl_ListObjGetElements(nullptr, copy, &count, &elements) != TCL_OK || count % 2 != 0) {
+    std::vector<std::string> elements;
+    if (!embed::SplitList(nullptr, text, &elements) || elements.size() % 2 != 0) {
         return false;
     }
     out->clear();
-    for (int i = 0; i < count; i += 2) {
-        std::string key = StringOf(elements[i]);
-        if (distinct && out->count(key) != 0) {
+    for (size_t i = 0; i < elements.size(); i += 2) {
+        if (distinct && out->count(elements[i]) != 0) {
             return false;
         }
-        (*out)[key] = StringOf(elements[i + 1]);
+        (*out)[elements[i]] = elements[i + 1];
     }
     return true;
+}
+
+/*
+ * The message that converting text to a dictionary leaves, as the model
+ * sees it: the host's list parser's message for a text that is no list
+ * (read up to a first zero byte, as the interpreter's string result
+ * reads), "missing value to go with key" for a list of odd length, and ""
+ * for any other text.  The interpreter's result is reset again.
+ */
+inline std::string ConversionMessage(Tcl_Interp *interp, const std::string &text)
+{
+    std::vector<std::string> elements;
+    std::string message;
+    if (!embed::SplitList(interp, text, &elements, &message)) {
+        return message;
+    }
+    return elements.size() % 2 ? "missing value to go with key" : "";
 }
 
 /* A printable rendering of pairs, for failure messages. */
@@ -171,7 +164,7 @@ inline void RequireSameAs(Tcl_Obj *dictPtr, const Pairs &model, const std::strin
     for (const auto &kv : model) {
         Ref key(Str(kv.first));
         Tcl_Obj *valuePtr = nullptr;
-        FUZZ_REQUIRE(T->tcl_DictObjGet(nullptr, dictPtr, key, &valuePtr) == TCL_OK, context);
+        FUZZ_REQUIRE(T->tcl_DictObjGet(nullptr, dictPtr, key.get(), &valuePtr) == TCL_OK, context);
         FUZZ_REQUIRE(valuePtr != nullptr && StringOf(valuePtr) == kv.second,
                      context + ": key [" + kv.first + "] holds ["
                          + (valuePtr ? StringOf(valuePtr) : "<absent>") + "], model "

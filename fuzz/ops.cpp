@@ -180,7 +180,7 @@ Outcome Run(std::vector<Tcl_Obj *> words, bool caught = false)
         Tcl_IncrRefCount(word);
         /* A copy renders the string, so the word itself keeps its forms. */
         Ref copy(Tcl_DuplicateObj(word));
-        shown += (shown.empty() ? "" : " ") + std::string("{") + StringOf(copy) + "}";
+        shown += (shown.empty() ? "" : " ") + std::string("{") + StringOf(copy.get()) + "}";
     }
     trail.push_back(shown);
     Outcome o;
@@ -253,15 +253,7 @@ Tcl_Obj *DictWord(Reader &in)
 /* The message the conversion of text leaves, as the model sees it. */
 std::string ConversionMessage(const std::string &text)
 {
-    Ref copy(Str(text));
-    int count;
-    Tcl_Obj **elements;
-    if (Tcl_ListObjGetElements(H->interp, copy, &count, &elements) == TCL_OK) {
-        return count % 2 ? "missing value to go with key" : "";
-    }
-    std::string message = StringOf(Tcl_GetObjResult(H->interp));
-    Tcl_ResetResult(H->interp);
-    return message;
+    return fuzz::ConversionMessage(H->interp, text);
 }
 
 std::string NotKnown(const std::string &key)
@@ -282,14 +274,8 @@ bool Matches(const std::string &s, const std::string &pattern)
 /* The elements of a list result, sorted. */
 std::vector<std::string> SortedElements(const std::string &text)
 {
-    Ref copy(Str(text));
-    int count;
-    Tcl_Obj **elements;
-    REQUIRE(Tcl_ListObjGetElements(nullptr, copy, &count, &elements) == TCL_OK);
     std::vector<std::string> out;
-    for (int i = 0; i < count; i++) {
-        out.push_back(StringOf(elements[i]));
-    }
+    REQUIRE(embed::SplitList(nullptr, text, &out));
     std::sort(out.begin(), out.end());
     return out;
 }
@@ -317,7 +303,7 @@ Tcl_Obj *StoredIn(const char *var, const std::string &key)
 {
     Tcl_Obj *valuePtr = nullptr;
     Ref k(Str(key));
-    REQUIRE(H->T->tcl_DictObjGet(nullptr, Var(var), k, &valuePtr) == TCL_OK);
+    REQUIRE(H->T->tcl_DictObjGet(nullptr, Var(var), k.get(), &valuePtr) == TCL_OK);
     REQUIRE(valuePtr != nullptr);
     return valuePtr;
 }
@@ -661,12 +647,12 @@ void OpAppend(Reader &in, Model &model, bool listWise)
         /* The host's own list, appended to as the model sees it. */
         Ref list(present ? Str(now) : Tcl_NewListObj(0, nullptr));
         for (const std::string &item : items) {
-            if (Tcl_ListObjAppendElement(nullptr, list, Str(item)) != TCL_OK) {
+            if (Tcl_ListObjAppendElement(nullptr, list.get(), Str(item)) != TCL_OK) {
                 REQUIRE_CODE(o, TCL_ERROR);
                 return;
             }
         }
-        now = StringOf(list);
+        now = StringOf(list.get());
     }
     REQUIRE_CODE(o, TCL_OK);
     model.state = State::kDict;

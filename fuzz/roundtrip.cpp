@@ -21,20 +21,6 @@ using fuzz::StringOf;
 
 namespace {
 
-/* What the host's list parser says about a text that is no list. */
-std::string ListMessage(Tcl_Interp *interp, const std::string &text)
-{
-    Ref copy(Str(text));
-    int count;
-    Tcl_Obj **elements;
-    if (Tcl_ListObjGetElements(interp, copy, &count, &elements) == TCL_OK) {
-        return count % 2 ? "missing value to go with key" : "";
-    }
-    std::string message = Tcl_GetStringResult(interp);
-    Tcl_ResetResult(interp);
-    return message;
-}
-
 /* Render a dictionary value's canonical string form afresh. */
 std::string Canonical(Tcl_Obj *dictPtr)
 {
@@ -59,30 +45,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     Ref value(Str(text));
     int count = -1;
-    int code = T->tcl_DictObjSize(h.interp, value, &count);
+    int code = T->tcl_DictObjSize(h.interp, value.get(), &count);
     if (!convertible) {
         std::string message = Tcl_GetStringResult(h.interp);
         Tcl_ResetResult(h.interp);
         FUZZ_REQUIRE(code == TCL_ERROR && count == -1, shown);
-        FUZZ_REQUIRE(message == ListMessage(h.interp, text), shown + ": message " + message);
+        FUZZ_REQUIRE(message == fuzz::ConversionMessage(h.interp, text),
+                     shown + ": message " + message);
         Ref again(Str(text));
-        FUZZ_REQUIRE(T->tcl_DictObjSize(nullptr, again, &count) == TCL_ERROR, shown);
+        FUZZ_REQUIRE(T->tcl_DictObjSize(nullptr, again.get(), &count) == TCL_ERROR, shown);
         FUZZ_REQUIRE(strcmp(Tcl_GetStringResult(h.interp), "") == 0, shown);
         return 0;
     }
     FUZZ_REQUIRE(code == TCL_OK, shown + ": " + Tcl_GetStringResult(h.interp));
     /* Conversion keeps the value's own string. */
-    FUZZ_REQUIRE(StringOf(value) == text, shown);
-    fuzz::RequireSameAs(value, model, shown, true);
+    FUZZ_REQUIRE(StringOf(value.get()) == text, shown);
+    fuzz::RequireSameAs(value.get(), model, shown, true);
 
-    std::string first = Canonical(value);
+    std::string first = Canonical(value.get());
     FUZZ_REQUIRE(first.empty() || first[0] != '#', shown + ": rendered [" + first + "]");
-    fuzz::RequireSameAs(value, model, shown + ", rendered");
+    fuzz::RequireSameAs(value.get(), model, shown + ", rendered");
 
     Ref second(Str(first));
-    fuzz::RequireSameAs(second, model, shown + ", converted again");
-    std::string rendered = Canonical(second);
+    fuzz::RequireSameAs(second.get(), model, shown + ", converted again");
+    std::string rendered = Canonical(second.get());
     Ref third(Str(rendered));
-    fuzz::RequireSameAs(third, model, shown + ", third conversion");
+    fuzz::RequireSameAs(third.get(), model, shown + ", third conversion");
     return 0;
 }

@@ -11,17 +11,24 @@
  *
  *	Exit status: 0 passed, 1 failed, 77 skipped (under valgrind or a
  *	sanitizer, whose own bookkeeping grows with every allocation).
- *	Environment: DICT_LIBRARY (see embed.h), DICT_SOAK_ROUNDS,
+ *	Environment: DICT_LIBRARY (see tests/embed/embed.h), DICT_SOAK_ROUNDS,
  *	DICT_SOAK_TOLERANCE_KB.
  */
 
 #include "embed.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
 namespace {
+
+using embed::Ref;
+using embed::Str;
 
 const DictStubs *T = nullptr;
 embed::TraceFn *Trace = nullptr;
@@ -37,26 +44,6 @@ void Fail(int line, const char *what)
 }
 
 #define CHECK(cond) do { if (!(cond)) Fail(__LINE__, #cond); } while (0)
-
-/* One reference to a value, held for the scope. */
-class Ref {
-public:
-    explicit Ref(Tcl_Obj *objPtr) : obj_(objPtr) { Tcl_IncrRefCount(obj_); }
-    Ref(const char *s) : Ref(Tcl_NewStringObj(s, -1)) {}
-    Ref(const Ref &) = delete;
-    Ref &operator=(const Ref &) = delete;
-    ~Ref() { Tcl_DecrRefCount(obj_); }
-    operator Tcl_Obj *() const { return obj_; }
-
-private:
-    Tcl_Obj *obj_;
-};
-
-/* A new string value, reference count 0. */
-Tcl_Obj *S(const std::string &s)
-{
-    return Tcl_NewStringObj(s.data(), static_cast<int>(s.size()));
-}
 
 bool ResultIs(Tcl_Interp *interp, const char *expected)
 {
@@ -74,7 +61,7 @@ std::string Get(Tcl_Obj *dictPtr, const char *key)
     }
     Ref k(key);
     Tcl_Obj *valuePtr = nullptr;
-    if (T->tcl_DictObjGet(nullptr, dictPtr, k, &valuePtr) != TCL_OK) {
+    if (T->tcl_DictObjGet(nullptr, dictPtr, k.get(), &valuePtr) != TCL_OK) {
         return "<error>";
     }
     return valuePtr == nullptr ? "<absent>" : Tcl_GetString(valuePtr);
@@ -95,7 +82,7 @@ int ListLength(const char *s)
 {
     Ref copy(s);
     int length = -1;
-    return Tcl_ListObjLength(nullptr, copy, &length) == TCL_OK ? length : -1;
+    return Tcl_ListObjLength(nullptr, copy.get(), &length) == TCL_OK ? length : -1;
 }
 
 /* Put, get, remove, size and the two constructors; success and failure. */
@@ -103,36 +90,36 @@ void SingleKeys(Tcl_Interp *interp)
 {
     Ref d(T->tcl_NewDictObj());
     for (int i = 0; i < 12; i++) {
-        CHECK(T->tcl_DictObjPut(interp, d, S("k" + std::to_string(i)),
-                                S("value " + std::to_string(i))) == TCL_OK);
+        CHECK(T->tcl_DictObjPut(interp, d.get(), Str("k" + std::to_string(i)),
+                                Str("value " + std::to_string(i))) == TCL_OK);
     }
-    CHECK(Size(d) == 12);
-    CHECK(Get(d, "k3") == "value 3");
-    CHECK(Get(d, "zz") == "<absent>");
+    CHECK(Size(d.get()) == 12);
+    CHECK(Get(d.get(), "k3") == "value 3");
+    CHECK(Get(d.get(), "zz") == "<absent>");
 
     /* Storing the value already stored keeps it alive. */
     Tcl_Obj *stored = nullptr;
     Ref k3("k3");
-    CHECK(T->tcl_DictObjGet(interp, d, k3, &stored) == TCL_OK && stored != nullptr);
-    CHECK(T->tcl_DictObjPut(interp, d, k3, stored) == TCL_OK);
-    CHECK(Get(d, "k3") == "value 3");
+    CHECK(T->tcl_DictObjGet(interp, d.get(), k3.get(), &stored) == TCL_OK && stored != nullptr);
+    CHECK(T->tcl_DictObjPut(interp, d.get(), k3.get(), stored) == TCL_OK);
+    CHECK(Get(d.get(), "k3") == "value 3");
 
     Ref k0("k0"), zz("zz");
-    CHECK(T->tcl_DictObjRemove(interp, d, k0) == TCL_OK);
-    CHECK(T->tcl_DictObjRemove(interp, d, zz) == TCL_OK);
-    CHECK(Size(d) == 11);
-    CHECK(ListLength(Tcl_GetString(d)) == 22);
+    CHECK(T->tcl_DictObjRemove(interp, d.get(), k0.get()) == TCL_OK);
+    CHECK(T->tcl_DictObjRemove(interp, d.get(), zz.get()) == TCL_OK);
+    CHECK(Size(d.get()) == 11);
+    CHECK(ListLength(Tcl_GetString(d.get())) == 22);
 
     {
-        Ref copy(Tcl_DuplicateObj(d));
-        CHECK(T->tcl_DictObjPut(interp, copy, S("extra"), S("1")) == TCL_OK);
-        CHECK(Size(copy) == 12 && Size(d) == 11);
+        Ref copy(Tcl_DuplicateObj(d.get()));
+        CHECK(T->tcl_DictObjPut(interp, copy.get(), Str("extra"), Str("1")) == TCL_OK);
+        CHECK(Size(copy.get()) == 12 && Size(d.get()) == 11);
     }
 
     Ref db(T->tcl_DbNewDictObj(__FILE__, __LINE__));
     Ref dbNull(T->tcl_DbNewDictObj(nullptr, 0));
-    CHECK(Size(db) == 0 && Size(dbNull) == 0);
-    CHECK(T->tcl_DictObjPut(nullptr, db, S("a"), S("1")) == TCL_OK);
+    CHECK(Size(db.get()) == 0 && Size(dbNull.get()) == 0);
+    CHECK(T->tcl_DictObjPut(nullptr, db.get(), Str("a"), Str("1")) == TCL_OK);
 
     /* Values that are no dictionaries, with and without an interpreter. */
     for (const char *text : {"a b c", "a {b"}) {
@@ -141,18 +128,18 @@ void SingleKeys(Tcl_Interp *interp)
         Ref bad(text), x("x"), y("y");  /* a failed put takes no reference */
         Tcl_Obj *out = nullptr;
         int size = -1;
-        CHECK(T->tcl_DictObjPut(interp, bad, x, y) == TCL_ERROR);
+        CHECK(T->tcl_DictObjPut(interp, bad.get(), x.get(), y.get()) == TCL_ERROR);
         CHECK(ResultIs(interp, message));
-        CHECK(T->tcl_DictObjPut(nullptr, bad, x, y) == TCL_ERROR);
-        CHECK(T->tcl_DictObjGet(interp, bad, k3, &out) == TCL_ERROR && out == nullptr);
+        CHECK(T->tcl_DictObjPut(nullptr, bad.get(), x.get(), y.get()) == TCL_ERROR);
+        CHECK(T->tcl_DictObjGet(interp, bad.get(), k3.get(), &out) == TCL_ERROR && out == nullptr);
         CHECK(ResultIs(interp, message));
-        CHECK(T->tcl_DictObjGet(nullptr, bad, k3, &out) == TCL_ERROR);
-        CHECK(T->tcl_DictObjRemove(interp, bad, k3) == TCL_ERROR);
+        CHECK(T->tcl_DictObjGet(nullptr, bad.get(), k3.get(), &out) == TCL_ERROR);
+        CHECK(T->tcl_DictObjRemove(interp, bad.get(), k3.get()) == TCL_ERROR);
         CHECK(ResultIs(interp, message));
-        CHECK(T->tcl_DictObjRemove(nullptr, bad, k3) == TCL_ERROR);
-        CHECK(T->tcl_DictObjSize(interp, bad, &size) == TCL_ERROR && size == -1);
+        CHECK(T->tcl_DictObjRemove(nullptr, bad.get(), k3.get()) == TCL_ERROR);
+        CHECK(T->tcl_DictObjSize(interp, bad.get(), &size) == TCL_ERROR && size == -1);
         CHECK(ResultIs(interp, message));
-        CHECK(T->tcl_DictObjSize(nullptr, bad, &size) == TCL_ERROR);
+        CHECK(T->tcl_DictObjSize(nullptr, bad.get(), &size) == TCL_ERROR);
     }
 }
 
@@ -162,24 +149,26 @@ void Searches(Tcl_Interp *interp)
 {
     Ref d(T->tcl_NewDictObj());
     for (int i = 0; i < 5; i++) {
-        CHECK(T->tcl_DictObjPut(nullptr, d, S("k" + std::to_string(i)), S(std::to_string(i))) == TCL_OK);
+        CHECK(T->tcl_DictObjPut(nullptr, d.get(), Str("k" + std::to_string(i)),
+                                Str(std::to_string(i))) == TCL_OK);
     }
     DictSearch search;
     Tcl_Obj *key, *value;
     int done = -1, count = 0;
 
-    CHECK(T->tcl_DictObjFirst(interp, d, &search, &key, &value, &done) == TCL_OK);
+    CHECK(T->tcl_DictObjFirst(interp, d.get(), &search, &key, &value, &done) == TCL_OK);
     {
-        Ref copy(Tcl_DuplicateObj(d));
+        Ref copy(Tcl_DuplicateObj(d.get()));
         for (; !done; T->tcl_DictObjNext(&search, &key, &value, &done)) {
             count++;
-            CHECK(Get(d, Tcl_GetString(key)) == Tcl_GetString(value));
-            CHECK(T->tcl_DictObjPut(nullptr, copy, key, S("changed")) == TCL_OK);
+            CHECK(Get(d.get(), Tcl_GetString(key)) == Tcl_GetString(value));
+            CHECK(T->tcl_DictObjPut(nullptr, copy.get(), key, Str("changed")) == TCL_OK);
         }
     }
     CHECK(count == 5);
 
-    CHECK(T->tcl_DictObjFirst(nullptr, d, &search, nullptr, nullptr, &done) == TCL_OK && !done);
+    CHECK(T->tcl_DictObjFirst(nullptr, d.get(), &search, nullptr, nullptr, &done) == TCL_OK
+          && !done);
     T->tcl_DictObjNext(&search, nullptr, &value, &done);
     CHECK(!done);
     T->tcl_DictObjDone(&search);
@@ -189,13 +178,13 @@ void Searches(Tcl_Interp *interp)
 
     Ref empty(T->tcl_NewDictObj());
     key = value = nullptr;
-    CHECK(T->tcl_DictObjFirst(interp, empty, &search, &key, &value, &done) == TCL_OK);
+    CHECK(T->tcl_DictObjFirst(interp, empty.get(), &search, &key, &value, &done) == TCL_OK);
     CHECK(done == 1 && key == nullptr && value == nullptr);
     T->tcl_DictObjNext(&search, &key, &value, &done);
     T->tcl_DictObjDone(&search);
 
     /* The value goes away; the search keeps its entries alive. */
-    Tcl_Obj *doomed = Tcl_DuplicateObj(d);
+    Tcl_Obj *doomed = Tcl_DuplicateObj(d.get());
     Tcl_IncrRefCount(doomed);
     CHECK(T->tcl_DictObjFirst(interp, doomed, &search, &key, &value, &done) == TCL_OK);
     Tcl_DecrRefCount(doomed);
@@ -206,16 +195,16 @@ void Searches(Tcl_Interp *interp)
     CHECK(count == 5);
 
     /* Same again, ended early. */
-    doomed = Tcl_DuplicateObj(d);
+    doomed = Tcl_DuplicateObj(d.get());
     Tcl_IncrRefCount(doomed);
     CHECK(T->tcl_DictObjFirst(interp, doomed, &search, &key, &value, &done) == TCL_OK);
     Tcl_DecrRefCount(doomed);
     T->tcl_DictObjDone(&search);
 
     Ref bad("a b c");
-    CHECK(T->tcl_DictObjFirst(interp, bad, &search, &key, &value, &done) == TCL_ERROR);
+    CHECK(T->tcl_DictObjFirst(interp, bad.get(), &search, &key, &value, &done) == TCL_ERROR);
     CHECK(ResultIs(interp, "missing value to go with key"));
-    CHECK(T->tcl_DictObjFirst(nullptr, bad, &search, &key, &value, &done) == TCL_ERROR);
+    CHECK(T->tcl_DictObjFirst(nullptr, bad.get(), &search, &key, &value, &done) == TCL_ERROR);
 }
 
 /* Key paths: put and remove at depth, the trace in every mode, shared
@@ -223,58 +212,58 @@ void Searches(Tcl_Interp *interp)
 void KeyPaths(Tcl_Interp *interp)
 {
     Ref a("a"), b("b"), c("c"), x("x"), y("y"), p("p");
-    Tcl_Obj *abc[] = {a, b, c};
-    Tcl_Obj *xy[] = {x, y};
-    Tcl_Obj *ab[] = {a, b};
-    Tcl_Obj *pq[] = {p, y};
+    Tcl_Obj *abc[] = {a.get(), b.get(), c.get()};
+    Tcl_Obj *xy[] = {x.get(), y.get()};
+    Tcl_Obj *ab[] = {a.get(), b.get()};
+    Tcl_Obj *pq[] = {p.get(), y.get()};
 
     Ref d(T->tcl_NewDictObj());
-    CHECK(T->tcl_DictObjPutKeyList(interp, d, 3, abc, S("v")) == TCL_OK);
-    Tcl_Obj *nested = Trace(interp, d, 2, abc, DICT_PATH_READ);
+    CHECK(T->tcl_DictObjPutKeyList(interp, d.get(), 3, abc, Str("v")) == TCL_OK);
+    Tcl_Obj *nested = Trace(interp, d.get(), 2, abc, DICT_PATH_READ);
     CHECK(nested != nullptr && nested != DICT_PATH_NON_EXISTENT && Get(nested, "c") == "v");
-    CHECK(Trace(interp, d, 2, xy, DICT_PATH_EXISTS) == DICT_PATH_NON_EXISTENT);
-    CHECK(Trace(interp, d, 2, xy, DICT_PATH_READ) == nullptr);
+    CHECK(Trace(interp, d.get(), 2, xy, DICT_PATH_EXISTS) == DICT_PATH_NON_EXISTENT);
+    CHECK(Trace(interp, d.get(), 2, xy, DICT_PATH_READ) == nullptr);
     CHECK(ResultIs(interp, "key \"x\" not known in dictionary"));
-    CHECK(Trace(nullptr, d, 2, xy, DICT_PATH_READ) == nullptr);
-    CHECK(Trace(interp, d, 0, nullptr, DICT_PATH_UPDATE) == d);
-    CHECK(Trace(interp, d, 2, abc, DICT_PATH_UPDATE | DICT_PATH_EXISTS) != nullptr);
-    CHECK(Trace(interp, d, 2, xy, DICT_PATH_CREATE) != nullptr);
-    CHECK(Get(Trace(nullptr, d, 1, xy, DICT_PATH_READ), "y") != "<absent>");
+    CHECK(Trace(nullptr, d.get(), 2, xy, DICT_PATH_READ) == nullptr);
+    CHECK(Trace(interp, d.get(), 0, nullptr, DICT_PATH_UPDATE) == d.get());
+    CHECK(Trace(interp, d.get(), 2, abc, DICT_PATH_UPDATE | DICT_PATH_EXISTS) != nullptr);
+    CHECK(Trace(interp, d.get(), 2, xy, DICT_PATH_CREATE) != nullptr);
+    CHECK(Get(Trace(nullptr, d.get(), 1, xy, DICT_PATH_READ), "y") != "<absent>");
 
-    CHECK(T->tcl_DictObjRemoveKeyList(interp, d, 3, abc) == TCL_OK);
-    CHECK(T->tcl_DictObjRemoveKeyList(interp, d, 3, abc) == TCL_OK);  /* c absent */
-    CHECK(T->tcl_DictObjRemoveKeyList(interp, d, 2, xy) == TCL_OK);
-    CHECK(Size(Trace(nullptr, d, 1, xy, DICT_PATH_READ)) == 0);
-    Tcl_Obj *zyx[] = {c, y, x};
-    CHECK(T->tcl_DictObjRemoveKeyList(interp, d, 3, zyx) == TCL_ERROR);
+    CHECK(T->tcl_DictObjRemoveKeyList(interp, d.get(), 3, abc) == TCL_OK);
+    CHECK(T->tcl_DictObjRemoveKeyList(interp, d.get(), 3, abc) == TCL_OK);  /* c absent */
+    CHECK(T->tcl_DictObjRemoveKeyList(interp, d.get(), 2, xy) == TCL_OK);
+    CHECK(Size(Trace(nullptr, d.get(), 1, xy, DICT_PATH_READ)) == 0);
+    Tcl_Obj *zyx[] = {c.get(), y.get(), x.get()};
+    CHECK(T->tcl_DictObjRemoveKeyList(interp, d.get(), 3, zyx) == TCL_ERROR);
     CHECK(ResultIs(interp, "key \"c\" not known in dictionary"));
-    CHECK(T->tcl_DictObjRemoveKeyList(nullptr, d, 3, zyx) == TCL_ERROR);
+    CHECK(T->tcl_DictObjRemoveKeyList(nullptr, d.get(), 3, zyx) == TCL_ERROR);
 
     /* A nested dictionary held elsewhere is copied, not changed. */
     Ref inner(T->tcl_NewDictObj());
-    CHECK(T->tcl_DictObjPut(nullptr, inner, b, S("1")) == TCL_OK);
+    CHECK(T->tcl_DictObjPut(nullptr, inner.get(), b.get(), Str("1")) == TCL_OK);
     Ref outer(T->tcl_NewDictObj());
-    CHECK(T->tcl_DictObjPut(nullptr, outer, a, inner) == TCL_OK);
-    CHECK(T->tcl_DictObjPutKeyList(interp, outer, 2, ab, S("2")) == TCL_OK);
-    CHECK(Get(inner, "b") == "1");
-    CHECK(T->tcl_DictObjRemoveKeyList(interp, outer, 2, ab) == TCL_OK);
-    CHECK(Get(inner, "b") == "1");
+    CHECK(T->tcl_DictObjPut(nullptr, outer.get(), a.get(), inner.get()) == TCL_OK);
+    CHECK(T->tcl_DictObjPutKeyList(interp, outer.get(), 2, ab, Str("2")) == TCL_OK);
+    CHECK(Get(inner.get(), "b") == "1");
+    CHECK(T->tcl_DictObjRemoveKeyList(interp, outer.get(), 2, ab) == TCL_OK);
+    CHECK(Get(inner.get(), "b") == "1");
 
     /* Paths through a value that is no dictionary. */
     Ref v("v");  /* a failed put takes no reference */
-    CHECK(T->tcl_DictObjPut(nullptr, d, p, S("one two three")) == TCL_OK);
-    CHECK(T->tcl_DictObjPutKeyList(interp, d, 2, pq, v) == TCL_ERROR);
+    CHECK(T->tcl_DictObjPut(nullptr, d.get(), p.get(), Str("one two three")) == TCL_OK);
+    CHECK(T->tcl_DictObjPutKeyList(interp, d.get(), 2, pq, v.get()) == TCL_ERROR);
     CHECK(ResultIs(interp, "missing value to go with key"));
-    CHECK(T->tcl_DictObjPutKeyList(nullptr, d, 2, pq, v) == TCL_ERROR);
-    CHECK(T->tcl_DictObjRemoveKeyList(interp, d, 2, pq) == TCL_ERROR);
+    CHECK(T->tcl_DictObjPutKeyList(nullptr, d.get(), 2, pq, v.get()) == TCL_ERROR);
+    CHECK(T->tcl_DictObjRemoveKeyList(interp, d.get(), 2, pq) == TCL_ERROR);
     CHECK(ResultIs(interp, "missing value to go with key"));
-    CHECK(Trace(interp, d, 1, pq, DICT_PATH_EXISTS) == nullptr);
+    CHECK(Trace(interp, d.get(), 1, pq, DICT_PATH_EXISTS) == nullptr);
     CHECK(ResultIs(interp, "missing value to go with key"));
     Ref bad("a {b");
-    CHECK(T->tcl_DictObjPutKeyList(interp, bad, 1, abc, v) == TCL_ERROR);
+    CHECK(T->tcl_DictObjPutKeyList(interp, bad.get(), 1, abc, v.get()) == TCL_ERROR);
     CHECK(ResultIs(interp, "unmatched open brace in list"));
-    CHECK(T->tcl_DictObjRemoveKeyList(nullptr, bad, 1, abc) == TCL_ERROR);
-    CHECK(Trace(nullptr, bad, 0, nullptr, DICT_PATH_READ) == nullptr);
+    CHECK(T->tcl_DictObjRemoveKeyList(nullptr, bad.get(), 1, abc) == TCL_ERROR);
+    CHECK(Trace(nullptr, bad.get(), 0, nullptr, DICT_PATH_READ) == nullptr);
 }
 
 /* Conversions from lists, shared lists, numbers and strings; string
@@ -283,37 +272,38 @@ void Conversions(Tcl_Interp *interp)
 {
     /* Both lists are made before either is converted: a conversion lets
      * go of the elements it does not keep. */
-    Tcl_Obj *elements[] = {S("k"), S("B"), S("k"), S("D")};
+    Tcl_Obj *elements[] = {Str("k"), Str("B"), Str("k"), Str("D")};
     Ref pure(Tcl_NewListObj(4, elements));
     Tcl_Obj *raw = Tcl_NewListObj(4, elements);
     Ref held1(raw), held2(raw);
-    CHECK(Size(pure) == 1 && Get(pure, "k") == "D");
+    CHECK(Size(pure.get()) == 1 && Get(pure.get(), "k") == "D");
     CHECK(Size(raw) == 1 && strcmp(Tcl_GetString(raw), "k B k D") == 0);
 
     Ref number(Tcl_NewIntObj(5));
     int size;
-    CHECK(T->tcl_DictObjSize(interp, number, &size) == TCL_ERROR);
+    CHECK(T->tcl_DictObjSize(interp, number.get(), &size) == TCL_ERROR);
     CHECK(ResultIs(interp, "missing value to go with key"));
     Ref emptyString("");
-    CHECK(Size(emptyString) == 0);
+    CHECK(Size(emptyString.get()) == 0);
     Ref viaType("x 1 y 2");
-    CHECK(Tcl_ConvertToType(interp, viaType, Tcl_GetObjType("dict")) == TCL_OK);
-    CHECK(Size(viaType) == 2);
+    CHECK(Tcl_ConvertToType(interp, viaType.get(), Tcl_GetObjType("dict")) == TCL_OK);
+    CHECK(Size(viaType.get()) == 2);
 
     for (int n : {10, 11}) {
         Ref d(T->tcl_NewDictObj());
-        CHECK(T->tcl_DictObjPut(nullptr, d, S("#first"), S("")) == TCL_OK);
-        CHECK(T->tcl_DictObjPut(nullptr, d, S(""), S("{x")) == TCL_OK);
+        CHECK(T->tcl_DictObjPut(nullptr, d.get(), Str("#first"), Str("")) == TCL_OK);
+        CHECK(T->tcl_DictObjPut(nullptr, d.get(), Str(""), Str("{x")) == TCL_OK);
         for (int i = 2; i < n; i++) {
-            CHECK(T->tcl_DictObjPut(nullptr, d, S("key " + std::to_string(i)), S("a\\b\"c")) == TCL_OK);
+            CHECK(T->tcl_DictObjPut(nullptr, d.get(), Str("key " + std::to_string(i)),
+                                    Str("a\\b\"c")) == TCL_OK);
         }
         Ref nest(T->tcl_NewDictObj());
-        CHECK(T->tcl_DictObjPut(nullptr, nest, S("in"), d) == TCL_OK);
-        CHECK(ListLength(Tcl_GetString(d)) == 2 * n);
-        Ref again(Tcl_GetString(nest));
+        CHECK(T->tcl_DictObjPut(nullptr, nest.get(), Str("in"), d.get()) == TCL_OK);
+        CHECK(ListLength(Tcl_GetString(d.get())) == 2 * n);
+        Ref again(Tcl_GetString(nest.get()));
         Ref in("in");
-        Tcl_Obj *path[] = {in};
-        CHECK(Size(Trace(nullptr, again, 1, path, DICT_PATH_READ)) == n);
+        Tcl_Obj *path[] = {in.get()};
+        CHECK(Size(Trace(nullptr, again.get(), 1, path, DICT_PATH_READ)) == n);
     }
 }
 
@@ -336,7 +326,7 @@ void CommandAndEntry(Tcl_Interp *interp)
     for (const Call &call : calls) {
         std::vector<Tcl_Obj *> objv;
         for (const char *word : call.words) {
-            objv.push_back(S(word));
+            objv.push_back(Str(word));
             Tcl_IncrRefCount(objv.back());
         }
         int code = Command(nullptr, interp, static_cast<int>(objv.size()), objv.data());

@@ -14,12 +14,16 @@
  *
  *	Exit status: 0 passed, 1 failed, 77 skipped (the host is not built
  *	for threads).  Environment: TCLLIBPATH names the build directory,
- *	DICT_LIBRARY the library (embed.h), DICT_THREAD_ROUNDS the number of
- *	workload rounds per thread (default 100; 10 under valgrind or a
- *	sanitizer).
+ *	DICT_LIBRARY the library (tests/embed/embed.h), DICT_THREAD_ROUNDS the
+ *	number of workload rounds per thread (default 100; 10 under valgrind or
+ *	a sanitizer).
  */
 
 #include "embed.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
 
 #include <condition_variable>
 #include <mutex>
