@@ -20,7 +20,7 @@ jobs=$(nproc 2>/dev/null || echo 2)
 say() { echo "30-valgrind: $*"; }
 
 command -v valgrind >/dev/null 2>&1 ||
-    { say "FAILED: valgrind is not installed (tests/deps/relA.txt)"; exit 1; }
+    { say "FAILED: valgrind is not installed (tests/deps/valgrind.txt)"; exit 1; }
 
 mkdir -p "$build"
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDICT_SANITIZE= \

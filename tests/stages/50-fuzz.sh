@@ -28,7 +28,7 @@ jobs=$(nproc 2>/dev/null || echo 2)
 say() { echo "50-fuzz: $*"; }
 
 command -v clang++ >/dev/null 2>&1 ||
-    { say "FAILED: clang++ is not installed (tests/deps/relB.txt)"; exit 1; }
+    { say "FAILED: clang++ is not installed (tests/deps/fuzzing.txt)"; exit 1; }
 
 mkdir -p "$build"
 CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -71,7 +71,7 @@ say "ThreadSanitizer: 3 runs clean, $matched reports on host mutexes suppressed"
 
 # --- helgrind ----------------------------------------------------------------
 command -v valgrind >/dev/null 2>&1 ||
-    { say "FAILED: valgrind is not installed (tests/deps/relB.txt)"; exit 1; }
+    { say "FAILED: valgrind is not installed (tests/deps/valgrind.txt)"; exit 1; }
 plain=build-threads
 build_threads "$plain" ""
 g++ -std=c++17 -g -O1 -pthread -o "$plain/race-canary" tests/reliability/race-canary.cpp ||
