@@ -1,0 +1,125 @@
+# Binary packages for users without a compiler, made from a build tree by
+#
+#   cmake --build <dir> --target package
+#
+# for the architecture of that build (a build configured with
+# cmake/toolchain-i386.cmake makes the i386 ones).  In <dir>/packages/:
+#
+#   dict-V-linux-ARCH.tar.gz  one directory dictV/: libdictV.so and its
+#                             pkgIndex.tcl, ready to be dropped into any
+#                             directory of a host's auto_path, and beside
+#                             them the C kit and the manual pages as an
+#                             install with the prefix dictV/ lays them out
+#                             (include/, lib/, share/man/).  The kit's
+#                             pkg-config, shell and CMake files follow the
+#                             directory wherever it is unpacked.
+#   tcl-dict_V_ARCH.deb       the package in /usr/lib/tcltk/TRIPLET/dictV/,
+#                             a directory of Debian's Tcl search path for
+#                             that architecture, and the kit under /usr.
+#   SHA256SUMS                both, in the format of `sha256sum -c`.
+#
+# Each package is made from the ordinary install rules (cmake/Install.cmake)
+# into CPack's staging directory, which packaging/stage.cmake then arranges:
+# it moves the package directory, rewrites the kit's paths, strips the
+# binaries, and refuses a library that needs more of the system than the
+# packages promise (packaging/portability.cmake: libc alone, no glibc
+# symbol version newer than DICT_PACKAGE_GLIBC_MAX).
+#
+# Reproducible: the objects carry no build directory (below), archive
+# members carry SOURCE_DATE_EPOCH as their time, which defaults to the date
+# of the last commit when packaging runs in a git checkout.
+
+# The compilers record paths relative to the source and build directories,
+# so that two builds of one commit in different places give the same
+# library.  (-ffile-prefix-map would do the same and also rename the paths
+# of coverage data, which the coverage builds must keep.)
+foreach(_dict_target dict dictstub)
+  if(TARGET ${_dict_target})
+    target_compile_options(${_dict_target} PRIVATE
+      "-fdebug-prefix-map=${PROJECT_SOURCE_DIR}=."
+      "-fmacro-prefix-map=${PROJECT_SOURCE_DIR}=."
+      "-fdebug-prefix-map=${PROJECT_BINARY_DIR}=."
+      "-fmacro-prefix-map=${PROJECT_BINARY_DIR}=.")
+  endif()
+endforeach()
+
+if(CMAKE_VERSION VERSION_LESS 3.19)
+  message(STATUS "Binary packages need CMake 3.19 or later: no package target")
+  return()
+endif()
+
+set(DICT_PACKAGE_GLIBC_MAX "2.4" CACHE STRING
+  "Newest glibc symbol version the packaged library may require")
+set(DICT_PACKAGE_MAINTAINER "" CACHE STRING
+  "Maintainer field of the Debian package (empty: the author of the last commit)")
+
+# Debian's name for the architecture, from the multiarch triplet of the
+# compiler (the i386 toolchain file sets it).
+if(CMAKE_LIBRARY_ARCHITECTURE)
+  set(_dict_triplet "${CMAKE_LIBRARY_ARCHITECTURE}")
+elseif(CMAKE_SIZEOF_VOID_P EQUAL 4)
+  set(_dict_triplet i386-linux-gnu)
+else()
+  set(_dict_triplet x86_64-linux-gnu)
+endif()
+set(_dict_debarch_x86_64-linux-gnu amd64)
+set(_dict_debarch_i386-linux-gnu i386)
+set(_dict_debarch_aarch64-linux-gnu arm64)
+set(_dict_debarch_arm-linux-gnueabihf armhf)
+set(_dict_debarch "${_dict_debarch_${_dict_triplet}}")
+
+find_program(DICT_GZIP gzip)
+mark_as_advanced(DICT_GZIP)
+
+set(CPACK_PACKAGE_NAME dict)
+set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+  "dictionary values and the dict command for Tcl 8.4 and later")
+set(CPACK_STRIP_FILES OFF)
+if(_dict_debarch)
+  set(CPACK_GENERATOR TGZ DEB)
+  set(CPACK_PACKAGE_FILE_NAME "dict-${PROJECT_VERSION}-linux-${_dict_debarch}")
+else()
+  message(STATUS "No Debian architecture known for ${_dict_triplet}: the package target makes the archive only")
+  set(CPACK_GENERATOR TGZ)
+  set(CPACK_PACKAGE_FILE_NAME "dict-${PROJECT_VERSION}-linux-${CMAKE_SYSTEM_PROCESSOR}")
+endif()
+# A source archive is `git archive`'s job; should package_source be run,
+# it leaves out the build trees and the repository.
+set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git/" "/build[^/]*/")
+
+# The Debian package; its Depends and Maintainer fields are filled in when
+# packaging (packaging/stage.cmake), from the library being packaged.
+set(CPACK_DEBIAN_PACKAGE_NAME tcl-dict)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE "${_dict_debarch}")
+set(CPACK_DEBIAN_PACKAGE_SECTION interpreters)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "tcl8.6, tcl8.6-dev")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+# CPack puts the summary above this text.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+"A loadable extension that gives every Tcl interpreter from 8.4 on a
+dictionary value type and the dict command with its 19 subcommands.
+In interpreters of 8.5 and later it replaces their own dict command.
+It reaches the interpreter only through its stub table and needs
+nothing but libc.
+.
+The package also holds the C kit for other compiled extensions: the
+header dict.h, the client stub library, pkg-config, CMake and
+dictConfig.sh files, and the manual pages dict(n) and DictObj(3).")
+
+# Read by the scripts below, which CPack runs.
+set(CPACK_DICT_SOURCE_DIR "${PROJECT_SOURCE_DIR}")
+set(CPACK_DICT_TRIPLET "${_dict_triplet}")
+set(CPACK_DICT_GLIBC_MAX "${DICT_PACKAGE_GLIBC_MAX}")
+set(CPACK_DICT_MAINTAINER "${DICT_PACKAGE_MAINTAINER}")
+set(CPACK_DICT_OBJDUMP "${CMAKE_OBJDUMP}")
+set(CPACK_DICT_READELF "${CMAKE_READELF}")
+set(CPACK_DICT_STRIP "${CMAKE_STRIP}")
+set(CPACK_DICT_GZIP "${DICT_GZIP}")
+set(CPACK_PROJECT_CONFIG_FILE "${CMAKE_CURRENT_LIST_DIR}/packaging/config.cmake")
+set(CPACK_PRE_BUILD_SCRIPTS "${CMAKE_CURRENT_LIST_DIR}/packaging/stage.cmake")
+set(CPACK_POST_BUILD_SCRIPTS "${CMAKE_CURRENT_LIST_DIR}/packaging/checksums.cmake")
+
+include(CPack)

@@ -1,0 +1,54 @@
+# Run by cpack for each generator before it installs (CPACK_PROJECT_CONFIG_FILE):
+# where the packages go, the install prefix of each, the time their members
+# carry, and the maintainer of the Debian package.
+
+# SOURCE_DATE_EPOCH, when not given, is the date of the last commit, so
+# that packaging one commit twice gives the same archives.
+if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
+  find_program(_dict_git git)
+  if(_dict_git)
+    execute_process(COMMAND "${_dict_git}" -C "${CPACK_DICT_SOURCE_DIR}" log -1 --format=%ct
+      OUTPUT_VARIABLE _dict_epoch OUTPUT_STRIP_TRAILING_WHITESPACE
+      RESULT_VARIABLE _dict_rc ERROR_QUIET)
+    if(_dict_rc EQUAL 0 AND _dict_epoch MATCHES "^[0-9]+$")
+      set(ENV{SOURCE_DATE_EPOCH} "${_dict_epoch}")
+    endif()
+  endif()
+endif()
+
+# The rest concerns the binary packages; a source package (package_source)
+# installs no project.
+if(NOT CPACK_INSTALL_CMAKE_PROJECTS)
+  return()
+endif()
+
+# The packages go to packages/ in the directory cpack writes to (the
+# build tree, or the directory given with cpack -B).
+if(NOT CPACK_OUTPUT_FILE_PREFIX)
+  set(CPACK_OUTPUT_FILE_PREFIX "${CPACK_PACKAGE_DIRECTORY}/packages")
+endif()
+
+if(NOT CPACK_DICT_MAINTAINER)
+  find_program(_dict_git git)
+  if(_dict_git)
+    execute_process(COMMAND "${_dict_git}" -C "${CPACK_DICT_SOURCE_DIR}" log -1 "--format=%an <%ae>"
+      OUTPUT_VARIABLE CPACK_DICT_MAINTAINER OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  endif()
+endif()
+if(CPACK_GENERATOR STREQUAL "DEB" AND NOT CPACK_DICT_MAINTAINER MATCHES "^[^<>]+ <[^<>@ ]+@[^<>@ ]+>$")
+  message(FATAL_ERROR "No maintainer for the Debian package (\"${CPACK_DICT_MAINTAINER}\"): "
+    "configure with -DDICT_PACKAGE_MAINTAINER=\"Name <address>\"")
+endif()
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_DICT_MAINTAINER}")
+
+if(CPACK_GENERATOR STREQUAL "TGZ")
+  # The archive holds one directory, dict<version>/, which is the install
+  # prefix and, once stage.cmake has moved the library up, the package
+  # directory as well.
+  set(CPACK_SET_DESTDIR ON)
+  set(CPACK_INSTALL_PREFIX "/dict${CPACK_PACKAGE_VERSION}")
+  set(CPACK_PACKAGING_INSTALL_PREFIX "/dict${CPACK_PACKAGE_VERSION}")
+  set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+elseif(CPACK_GENERATOR STREQUAL "DEB")
+  set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+endif()

@@ -1,0 +1,115 @@
+# What a shared library asks of the system it is loaded on, and the check
+# that the packaged library asks no more than the packages promise: libc
+# alone (NEEDED), and glibc symbol versions no newer than a limit (2.4 for
+# the x86 packages: their library then loads on any glibc since 2006).
+#
+# Included by stage.cmake, or run on its own:
+#
+#   cmake -DLIBRARY=libdict8.5.3.so [-DGLIBC_MAX=2.4] [-DOBJDUMP=objdump]
+#         [-DREADELF=readelf] -P cmake/packaging/portability.cmake
+#
+# which prints what the library needs and exits non-zero, naming each
+# excess, when it needs more.
+
+if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
+  cmake_minimum_required(VERSION 3.19)
+endif()
+
+# dict_library_needs(LIB OBJDUMP READELF NEEDED_VAR VERSIONS_VAR)
+# NEEDED_VAR: the NEEDED entries of LIB's dynamic section.
+# VERSIONS_VAR: "VERSION SYMBOL" for each undefined dynamic symbol that
+# names a version (objdump -T), e.g. "GLIBC_2.4 __stack_chk_fail".
+function(dict_library_needs lib objdump readelf needed_var versions_var)
+  execute_process(COMMAND "${readelf}" -d "${lib}"
+    OUTPUT_VARIABLE _dyn ERROR_VARIABLE _err RESULT_VARIABLE _rc)
+  if(NOT _rc EQUAL 0)
+    message(FATAL_ERROR "${readelf} -d ${lib} failed: ${_err}")
+  endif()
+  string(REGEX MATCHALL "\\(NEEDED\\)[^\n]*\\[[^]\n]*\\]" _lines "${_dyn}")
+  set(_needed "")
+  foreach(_line IN LISTS _lines)
+    string(REGEX REPLACE ".*\\[([^]]*)\\]$" "\\1" _name "${_line}")
+    list(APPEND _needed "${_name}")
+  endforeach()
+
+  execute_process(COMMAND "${objdump}" -T "${lib}"
+    OUTPUT_VARIABLE _syms ERROR_VARIABLE _err RESULT_VARIABLE _rc)
+  if(NOT _rc EQUAL 0)
+    message(FATAL_ERROR "${objdump} -T ${lib} failed: ${_err}")
+  endif()
+  if(NOT _syms MATCHES "DYNAMIC SYMBOL TABLE")
+    message(FATAL_ERROR "${objdump} -T ${lib}: no dynamic symbol table")
+  endif()
+  # Undefined symbols: "<value> <flags> *UND* <size> <version> <name>";
+  # the version is "Base" (none), "NAME" or "(NAME)" (hidden).
+  string(REGEX MATCHALL "\\*UND\\*[ \t]+[0-9a-fA-F]+[ \t]+[^\n]*" _und "${_syms}")
+  set(_versions "")
+  foreach(_line IN LISTS _und)
+    if(_line MATCHES "^\\*UND\\*[ \t]+[0-9a-fA-F]+[ \t]+\\(?([^ \t()]+)\\)?[ \t]+([^ \t]+)")
+      if(NOT CMAKE_MATCH_1 STREQUAL "Base")
+        list(APPEND _versions "${CMAKE_MATCH_1} ${CMAKE_MATCH_2}")
+      endif()
+    endif()
+  endforeach()
+  set(${needed_var} "${_needed}" PARENT_SCOPE)
+  set(${versions_var} "${_versions}" PARENT_SCOPE)
+endfunction()
+
+# dict_check_portability(LIB GLIBC_MAX OBJDUMP READELF NEWEST_VAR)
+# Fails (FATAL_ERROR, naming every excess) unless LIB needs libc.so.6 alone
+# and only symbol versions GLIBC_x.y no newer than GLIBC_MAX.  NEWEST_VAR
+# receives the newest glibc version it needs (e.g. 2.4).
+function(dict_check_portability lib glibc_max objdump readelf newest_var)
+  dict_library_needs("${lib}" "${objdump}" "${readelf}" _needed _versions)
+  set(_problems "")
+  foreach(_name IN LISTS _needed)
+    if(NOT _name STREQUAL "libc.so.6")
+      list(APPEND _problems "NEEDED ${_name} (only libc.so.6 may be)")
+    endif()
+  endforeach()
+  if(NOT _needed)
+    list(APPEND _problems "no NEEDED entry at all (libc.so.6 expected)")
+  endif()
+  set(_newest "")
+  foreach(_entry IN LISTS _versions)
+    separate_arguments(_pair UNIX_COMMAND "${_entry}")
+    list(GET _pair 0 _version)
+    list(GET _pair 1 _symbol)
+    if(_version MATCHES "^GLIBC_([0-9]+(\\.[0-9]+)*)$")
+      set(_v "${CMAKE_MATCH_1}")
+      if(_v VERSION_GREATER glibc_max)
+        list(APPEND _problems "${_symbol} needs ${_version}, newer than GLIBC_${glibc_max}")
+      endif()
+      if(NOT _newest OR _v VERSION_GREATER _newest)
+        set(_newest "${_v}")
+      endif()
+    else()
+      list(APPEND _problems "${_symbol} needs ${_version}, which is no glibc release")
+    endif()
+  endforeach()
+  get_filename_component(_file "${lib}" NAME)
+  if(_problems)
+    list(JOIN _problems "\n  " _text)
+    message(FATAL_ERROR "${_file} needs more of the system than the packages promise "
+      "(libc.so.6 alone, glibc symbol versions up to ${glibc_max}):\n  ${_text}")
+  endif()
+  message(STATUS "${_file}: NEEDED ${_needed} only; newest symbol version GLIBC_${_newest} "
+    "(limit ${glibc_max})")
+  set(${newest_var} "${_newest}" PARENT_SCOPE)
+endfunction()
+
+if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
+  if(NOT LIBRARY)
+    message(FATAL_ERROR "usage: cmake -DLIBRARY=lib.so [-DGLIBC_MAX=2.4] -P ${CMAKE_CURRENT_LIST_FILE}")
+  endif()
+  if(NOT GLIBC_MAX)
+    set(GLIBC_MAX 2.4)
+  endif()
+  if(NOT OBJDUMP)
+    set(OBJDUMP objdump)
+  endif()
+  if(NOT READELF)
+    set(READELF readelf)
+  endif()
+  dict_check_portability("${LIBRARY}" "${GLIBC_MAX}" "${OBJDUMP}" "${READELF}" _newest)
+endif()
