@@ -1,16 +1,29 @@
 /*
  * building.cpp --
  *
- *	The subcommands that return a changed dictionary without touching a
- *	variable: merge, remove and replace.  Each changes its first argument
- *	in place when nobody else holds it and a private copy otherwise; the
- *	copy is freed again when a later step fails.  The target is converted
- *	by the first change that reaches it, and only then.
+ *	The subcommands that build a dictionary without touching a variable:
+ *	create makes a new one from its words; merge, remove and replace
+ *	return a changed one.  These three change their first argument in
+ *	place when nobody else holds it and a private copy otherwise; the copy
+ *	is freed again when a later step fails.  Their target is converted by
+ *	the first change that reaches it, and only then.
  */
 
+#include "refs.h"
+#include "search.h"
 #include "subcommands.h"
-#include "../value/record.h"
-#include "../value/refs.h"
+#include "../value/internal.h"
+
+/* dict create ?key value ...?: a later pair replaces an earlier one. */
+int DictCreateCmd(Tcl_Interp *interp, int objc, Tcl_Obj *const *objv)
+{
+    Tcl_Obj *dictPtr = Tcl_NewDictObj();
+    for (int i = 2; i < objc; i += 2) {
+        (void) Tcl_DictObjPut(interp, dictPtr, objv[i], objv[i + 1]);
+    }
+    Tcl_SetObjResult(interp, dictPtr);
+    return TCL_OK;
+}
 
 /*
  * dict merge ?dictionary ...?: later dictionaries' entries are stored into
@@ -31,16 +44,13 @@ int DictMergeCmd(Tcl_Interp *interp, int objc, Tcl_Obj *const *objv)
 
     Unshared target = Unshared::CopyIfShared(objv[2]);
     for (int i = 3; i < objc; i++) {
-        DictSearch search;
-        Tcl_Obj *keyPtr, *valuePtr;
-        int done;
-        if (Tcl_DictObjFirst(interp, objv[i], &search, &keyPtr, &valuePtr, &done)
-            != TCL_OK) {
+        EntrySearch search;
+        if (search.Start(interp, objv[i]) != TCL_OK) {
             return TCL_ERROR;
         }
-        for (; !done; Tcl_DictObjNext(&search, &keyPtr, &valuePtr, &done)) {
-            if (Tcl_DictObjPut(interp, target.get(), keyPtr, valuePtr) != TCL_OK) {
-                Tcl_DictObjDone(&search);
+        for (; !search.done(); search.Next()) {
+            if (Tcl_DictObjPut(interp, target.get(), search.key(), search.value())
+                != TCL_OK) {
                 return TCL_ERROR;
             }
         }

@@ -9,9 +9,11 @@
 
 #include "entryLoop.h"
 #include "glob.h"
+#include "refs.h"
 #include "script.h"
+#include "search.h"
 #include "subcommands.h"
-#include "../value/refs.h"
+#include "../value/internal.h"
 
 namespace {
 
@@ -21,30 +23,31 @@ enum FilterIndex { kKeyFilter = 0, kScriptFilter = 1, kValueFilter = 2 };
 
 /*
  * Key or value filter: every entry whose key (or value) matches the glob
- * pattern.  A key pattern without glob characters is one lookup, and the
- * key stored is the pattern value itself.
+ * pattern.  The dictionary is converted first; a key pattern without glob
+ * characters is then one lookup, and the key stored is the pattern value
+ * itself.
  */
 int FilterByPattern(Tcl_Interp *interp, Tcl_Obj *const *objv, bool byKey)
 {
-    DictSearch search;
-    Tcl_Obj *keyPtr, *valuePtr;
-    int done;
-    if (Tcl_DictObjFirst(interp, objv[2], &search, &keyPtr, &valuePtr, &done) != TCL_OK) {
+    if (EnsureDict(interp, objv[2]) != TCL_OK) {
         return TCL_ERROR;
     }
     const char *pattern = Tcl_GetString(objv[4]);
     Tcl_Obj *resultPtr = Tcl_NewDictObj();
 
     if (byKey && !HasGlobChars(pattern)) {
-        Tcl_DictObjDone(&search);
+        Tcl_Obj *valuePtr;
         if (Tcl_DictObjGet(interp, objv[2], objv[4], &valuePtr) == TCL_OK &&
             valuePtr != nullptr) {
             (void) Tcl_DictObjPut(interp, resultPtr, objv[4], valuePtr);
         }
     } else {
-        for (; !done; Tcl_DictObjNext(&search, &keyPtr, &valuePtr, &done)) {
-            if (Tcl_StringMatch(Tcl_GetString(byKey ? keyPtr : valuePtr), pattern)) {
-                (void) Tcl_DictObjPut(interp, resultPtr, keyPtr, valuePtr);
+        EntrySearch search;
+        (void) search.Start(interp, objv[2]);  /* converted: cannot fail */
+        for (; !search.done(); search.Next()) {
+            Tcl_Obj *matched = byKey ? search.key() : search.value();
+            if (Tcl_StringMatch(Tcl_GetString(matched), pattern)) {
+                (void) Tcl_DictObjPut(interp, resultPtr, search.key(), search.value());
             }
         }
     }
@@ -95,7 +98,7 @@ int JudgeEntry(Tcl_Interp *interp, EntryLoop &loop, bool *takePtr)
 int FilterByScript(Tcl_Interp *interp, Tcl_Obj *const *objv)
 {
     EntryLoop loop;
-    if (loop.Start(interp, objv[4], objv[5], objv[2]) != TCL_OK) {
+    if (loop.Start(interp, objv[4], objv[2], objv[5]) != TCL_OK) {
         return TCL_ERROR;
     }
     Unshared result = Unshared::Fresh(Tcl_NewDictObj());

@@ -15,7 +15,7 @@
 int DictForCmd(Tcl_Interp *interp, int, Tcl_Obj *const *objv)
 {
     EntryLoop loop;
-    if (loop.Start(interp, objv[2], objv[4], objv[3]) != TCL_OK) {
+    if (loop.Start(interp, objv[2], objv[3], objv[4]) != TCL_OK) {
         return TCL_ERROR;
     }
     int code = TCL_OK;

@@ -14,9 +14,9 @@
 
 #include <limits.h>
 
+#include "dictInVariable.h"
 #include "subcommands.h"
-#include "variable.h"
-#include "../value/record.h"
+#include "../value/internal.h"
 
 namespace {
 
@@ -93,10 +93,7 @@ void CacheAsInt(const IntegerTypes &types, Tcl_Obj *objPtr, long value)
         return;
     }
     (void) Tcl_GetString(objPtr);  /* the string must outlive the old form */
-    const Tcl_ObjType *oldType = objPtr->typePtr;
-    if (oldType != nullptr && oldType->freeIntRepProc != nullptr) {
-        oldType->freeIntRepProc(objPtr);
-    }
+    FreeInternalRep(objPtr);
     objPtr->internalRep.longValue = value;
     objPtr->typePtr = const_cast<Tcl_ObjType *>(types.plain);
 }
@@ -172,9 +169,7 @@ int AddToEntry(Tcl_Interp *interp, const IntegerTypes &types, Tcl_Obj *dictPtr,
         return Tcl_DictObjPut(interp, dictPtr, keyPtr, NewNumberObj(sum));
     }
     SetNumberObj(storedPtr, sum);
-    if (dictPtr->bytes != nullptr) {
-        Tcl_InvalidateStringRep(dictPtr);
-    }
+    DropStringForm(dictPtr);
     return TCL_OK;
 }
 

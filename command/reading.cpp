@@ -1,15 +1,15 @@
 /*
  * reading.cpp --
  *
- *	The subcommands that read a dictionary given as a value, or build one
- *	from their words: create, get, exists, keys, values, size and info.
- *	None reads or writes a variable, and none changes a dictionary it was
- *	given.
+ *	The subcommands that read a dictionary given as a value: get, exists,
+ *	keys, values, size and info.  None reads or writes a variable, and
+ *	none changes the dictionary it was given.
  */
 
 #include "glob.h"
+#include "search.h"
 #include "subcommands.h"
-#include "../value/record.h"
+#include "../value/internal.h"
 
 namespace {
 
@@ -21,16 +21,13 @@ namespace {
 int ListMatching(Tcl_Interp *interp, Tcl_Obj *dictPtr, bool keys,
                  const char *pattern, Tcl_Obj **listPtr)
 {
-    DictSearch search;
-    Tcl_Obj *elementPtr;
-    int done;
-    if (Tcl_DictObjFirst(interp, dictPtr, &search, keys ? &elementPtr : nullptr,
-                         keys ? nullptr : &elementPtr, &done) != TCL_OK) {
+    EntrySearch search(keys ? EntrySearch::Wanted::kKeys : EntrySearch::Wanted::kValues);
+    if (search.Start(interp, dictPtr) != TCL_OK) {
         return TCL_ERROR;
     }
     Tcl_Obj *list = Tcl_NewListObj(0, nullptr);
-    for (; !done; Tcl_DictObjNext(&search, keys ? &elementPtr : nullptr,
-                                  keys ? nullptr : &elementPtr, &done)) {
+    for (; !search.done(); search.Next()) {
+        Tcl_Obj *elementPtr = keys ? search.key() : search.value();
         if (pattern == nullptr || Tcl_StringMatch(Tcl_GetString(elementPtr), pattern)) {
             Tcl_ListObjAppendElement(interp, list, elementPtr);
         }
@@ -39,37 +36,20 @@ int ListMatching(Tcl_Interp *interp, Tcl_Obj *dictPtr, bool keys,
     return TCL_OK;
 }
 
-}  // namespace
-
-/* dict create ?key value ...?: a later pair replaces an earlier one. */
-int DictCreateCmd(Tcl_Interp *interp, int objc, Tcl_Obj *const *objv)
-{
-    Tcl_Obj *dictPtr = Tcl_NewDictObj();
-    for (int i = 2; i < objc; i += 2) {
-        (void) Tcl_DictObjPut(interp, dictPtr, objv[i], objv[i + 1]);
-    }
-    Tcl_SetObjResult(interp, dictPtr);
-    return TCL_OK;
-}
-
-namespace {
-
 /*
  * dict get dictionary: every pair, in search order.  Out of line, so that
  * a lookup by key does not pay for this frame.
  */
-__attribute__((noinline)) int ListAllPairs(Tcl_Interp *interp, Tcl_Obj *dictPtr)
+DICT_OUT_OF_LINE int ListAllPairs(Tcl_Interp *interp, Tcl_Obj *dictPtr)
 {
-    DictSearch search;
-    Tcl_Obj *keyPtr, *valuePtr;
-    int done;
-    if (Tcl_DictObjFirst(interp, dictPtr, &search, &keyPtr, &valuePtr, &done) != TCL_OK) {
+    EntrySearch search;
+    if (search.Start(interp, dictPtr) != TCL_OK) {
         return TCL_ERROR;
     }
     Tcl_Obj *list = Tcl_NewListObj(0, nullptr);
-    for (; !done; Tcl_DictObjNext(&search, &keyPtr, &valuePtr, &done)) {
-        Tcl_ListObjAppendElement(interp, list, keyPtr);
-        Tcl_ListObjAppendElement(interp, list, valuePtr);
+    for (; !search.done(); search.Next()) {
+        Tcl_ListObjAppendElement(interp, list, search.key());
+        Tcl_ListObjAppendElement(interp, list, search.value());
     }
     Tcl_SetObjResult(interp, list);
     return TCL_OK;
@@ -170,13 +150,14 @@ int DictValuesCmd(Tcl_Interp *interp, int objc, Tcl_Obj *const *objv)
     return TCL_OK;
 }
 
-/* dict size dictionary: the table's entry count. */
+/* dict size dictionary: the table's entry count, read without a walk. */
 int DictSizeCmd(Tcl_Interp *interp, int, Tcl_Obj *const *objv)
 {
-    if (EnsureDict(interp, objv[2]) != TCL_OK) {
+    int size;
+    if (Tcl_DictObjSize(interp, objv[2], &size) != TCL_OK) {
         return TCL_ERROR;
     }
-    Tcl_SetObjResult(interp, Tcl_NewIntObj(DictOf(objv[2])->table.numEntries));
+    Tcl_SetObjResult(interp, Tcl_NewIntObj(size));
     return TCL_OK;
 }
 
@@ -186,6 +167,6 @@ int DictInfoCmd(Tcl_Interp *interp, int, Tcl_Obj *const *objv)
     if (EnsureDict(interp, objv[2]) != TCL_OK) {
         return TCL_ERROR;
     }
-    Tcl_SetResult(interp, Tcl_HashStats(&DictOf(objv[2])->table), TCL_DYNAMIC);
+    Tcl_SetResult(interp, DictTableStats(objv[2]), TCL_DYNAMIC);
     return TCL_OK;
 }

@@ -16,7 +16,6 @@
 using SubcommandProc = int (*)(Tcl_Interp *interp, int objc, Tcl_Obj *const *objv);
 
 /* reading.cpp */
-int DictCreateCmd(Tcl_Interp *interp, int objc, Tcl_Obj *const *objv);
 int DictGetCmd(Tcl_Interp *interp, int objc, Tcl_Obj *const *objv);
 int DictExistsCmd(Tcl_Interp *interp, int objc, Tcl_Obj *const *objv);
 int DictKeysCmd(Tcl_Interp *interp, int objc, Tcl_Obj *const *objv);
@@ -25,6 +24,7 @@ int DictSizeCmd(Tcl_Interp *interp, int objc, Tcl_Obj *const *objv);
 int DictInfoCmd(Tcl_Interp *interp, int objc, Tcl_Obj *const *objv);
 
 /* building.cpp */
+int DictCreateCmd(Tcl_Interp *interp, int objc, Tcl_Obj *const *objv);
 int DictMergeCmd(Tcl_Interp *interp, int objc, Tcl_Obj *const *objv);
 int DictRemoveCmd(Tcl_Interp *interp, int objc, Tcl_Obj *const *objv);
 int DictReplaceCmd(Tcl_Interp *interp, int objc, Tcl_Obj *const *objv);

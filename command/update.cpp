@@ -7,11 +7,11 @@
  *	adds to the dictionary variable, are carried over as they stand.
  */
 
+#include "refs.h"
 #include "script.h"
 #include "subcommands.h"
 #include "writeBack.h"
-#include "../value/record.h"
-#include "../value/refs.h"
+#include "../value/internal.h"
 
 namespace {
 

@@ -6,9 +6,10 @@
  *	read-change-write-back cycle.
  */
 
+#include "dictInVariable.h"
+#include "refs.h"
 #include "subcommands.h"
-#include "variable.h"
-#include "../value/record.h"
+#include "../value/internal.h"
 
 /* dict set varName key ?key ...? value */
 int DictSetCmd(Tcl_Interp *interp, int objc, Tcl_Obj *const *objv)
@@ -73,8 +74,8 @@ int DictLappendCmd(Tcl_Interp *interp, int objc, Tcl_Obj *const *objv)
         }
         if (list.isCopy()) {
             (void) Tcl_DictObjPut(interp, dictPtr, objv[3], list.HandOver());
-        } else if (dictPtr->bytes != nullptr) {
-            Tcl_InvalidateStringRep(dictPtr);
+        } else {
+            DropStringForm(dictPtr);
         }
         return TCL_OK;
     });

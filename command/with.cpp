@@ -7,11 +7,11 @@
  *	Only the keys gathered before the body take part in the write-back.
  */
 
+#include "refs.h"
 #include "script.h"
+#include "search.h"
 #include "subcommands.h"
 #include "writeBack.h"
-#include "../value/record.h"
-#include "../value/refs.h"
 
 namespace {
 
@@ -22,16 +22,14 @@ namespace {
  */
 int LoadEntries(Tcl_Interp *interp, Tcl_Obj *targetPtr, Tcl_Obj *keyList)
 {
-    DictSearch search;
-    Tcl_Obj *keyPtr, *valuePtr;
-    int done;
-    if (Tcl_DictObjFirst(interp, targetPtr, &search, &keyPtr, &valuePtr, &done) != TCL_OK) {
+    EntrySearch search;
+    if (search.Start(interp, targetPtr) != TCL_OK) {
         return TCL_ERROR;
     }
-    for (; !done; Tcl_DictObjNext(&search, &keyPtr, &valuePtr, &done)) {
-        (void) Tcl_ListObjAppendElement(nullptr, keyList, keyPtr);
-        if (Tcl_ObjSetVar2(interp, keyPtr, nullptr, valuePtr, TCL_LEAVE_ERR_MSG) == nullptr) {
-            Tcl_DictObjDone(&search);
+    for (; !search.done(); search.Next()) {
+        (void) Tcl_ListObjAppendElement(nullptr, keyList, search.key());
+        if (Tcl_ObjSetVar2(interp, search.key(), nullptr, search.value(),
+                           TCL_LEAVE_ERR_MSG) == nullptr) {
             return TCL_ERROR;
         }
     }

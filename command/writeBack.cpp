@@ -20,8 +20,9 @@
  */
 
 #include "writeBack.h"
-#include "variable.h"
-#include "../value/record.h"
+#include "dictInVariable.h"
+#include "refs.h"
+#include "../value/internal.h"
 
 namespace {
 
@@ -99,7 +100,7 @@ int WriteBackAfterBody(Tcl_Interp *interp, Tcl_Obj *dictVar, const KeyVariables 
     }
     if (EnsureDict(nullptr, currentPtr) != TCL_OK) {
         DiscardBodyOutcome(interp);
-        (void) SetDictFromAny(interp, currentPtr);
+        (void) EnsureDict(interp, currentPtr);  /* again, for its message */
         return TCL_ERROR;
     }
     Unshared dict = Unshared::CopyIfShared(currentPtr);

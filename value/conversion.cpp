@@ -57,10 +57,8 @@ int SetDictFromAny(Tcl_Interp *interp, Tcl_Obj *objPtr)
         StoreInEntry(hPtr, isNew, elements[i + 1]);
     }
 
-    const Tcl_ObjType *oldType = objPtr->typePtr;
-    if (oldType != nullptr && oldType->freeIntRepProc != nullptr) {
-        oldType->freeIntRepProc(objPtr);
-    }
+    /* The record holds its own references by now: the list form may go. */
+    FreeInternalRep(objPtr);
     AttachRecord(objPtr, dict);
     return TCL_OK;
 }

@@ -78,6 +78,12 @@ void ReleaseDict(Dict *dict)
     }
 }
 
+/* The statistics text of a dictionary's table, owned by the caller. */
+char *DictTableStats(Tcl_Obj *dictPtr)
+{
+    return Tcl_HashStats(&DictOf(dictPtr)->table);
+}
+
 namespace {
 
 /*

@@ -15,10 +15,6 @@
 
 namespace {
 
-constexpr int kUpdateBit = 1;
-constexpr int kExistsBit = 2;
-constexpr int kCreateBits = 5;
-
 /*
  * Replace a shared nested dictionary in an entry by a copy of its own, so
  * that the change about to be made is seen through this path alone.  The
@@ -41,12 +37,12 @@ Tcl_Obj *UnshareNested(Dict *parent, Tcl_HashEntry *hPtr, Tcl_Obj *nestedPtr)
  * Follow keyc keys (1 or more) down from currentPtr, a dictionary; see
  * TclTraceDictPath.
  */
-__attribute__((noinline)) Tcl_Obj *
+Tcl_Obj *
 FollowKeys(Tcl_Interp *interp, Tcl_Obj *currentPtr, int keyc, Tcl_Obj *const *keyv,
            int flags)
 {
-    const bool update = (flags & kUpdateBit) != 0;
-    const bool creating = (flags & kCreateBits) == kCreateBits;
+    const bool update = (flags & DICT_PATH_UPDATE) != 0;
+    const bool creating = (flags & DICT_PATH_CREATE) == DICT_PATH_CREATE;
     for (int i = 0; i < keyc; i++) {
         Dict *current = DictOf(currentPtr);
         Tcl_HashEntry *hPtr = FindEntry(current, keyv[i]);
@@ -56,7 +52,7 @@ FollowKeys(Tcl_Interp *interp, Tcl_Obj *currentPtr, int keyc, Tcl_Obj *const *ke
             if (EnsureDict(interp, nestedPtr) != TCL_OK) {
                 return nullptr;
             }
-        } else if (flags & kExistsBit) {
+        } else if (flags & DICT_PATH_EXISTS) {
             return DICT_PATH_NON_EXISTENT;
         } else if (!creating) {
             KeyNotKnown(interp, keyv[i]);
@@ -76,39 +72,65 @@ FollowKeys(Tcl_Interp *interp, Tcl_Obj *currentPtr, int keyc, Tcl_Obj *const *ke
     return currentPtr;
 }
 
-/*
- * The trace itself (see TclTraceDictPath).  Inline, so that the common
- * path of no key at all costs no further call.
- */
-inline __attribute__((always_inline)) Tcl_Obj *
+/* The trace itself (see TclTraceDictPath): the root, then the keys. */
+inline Tcl_Obj *
 TracePath(Tcl_Interp *interp, Tcl_Obj *dictPtr, int keyc, Tcl_Obj *const *keyv, int flags)
 {
     if (EnsureDict(interp, dictPtr) != TCL_OK) {
         return nullptr;
     }
-    if (flags & kUpdateBit) {
+    if (flags & DICT_PATH_UPDATE) {
         DictOf(dictPtr)->chain = nullptr;
     }
     return (keyc == 0) ? dictPtr : FollowKeys(interp, dictPtr, keyc, keyv, flags);
 }
 
 /*
- * The opening of both key-list operations: refuse a shared root or an
- * empty key list (a caller's bug: the process stops), then trace all keys
- * but the last for a change.  Returns the dictionary that holds the last
- * key, or NULL with the trace's message.
+ * The walk up a traced path after its change: every dictionary from
+ * dictObj (which the trace reached) up to the root, whose link the trace
+ * cleared, drops its string form, advances its epoch and loses its link.
+ * A walk that meets a value on the way that is no longer a dictionary
+ * stops there.  Inline here; InvalidateDictChain is the same walk for the
+ * commands.
  */
-inline __attribute__((always_inline)) Tcl_Obj *
-TraceToLastLevel(Tcl_Interp *interp, Tcl_Obj *dictPtr, int keyc, Tcl_Obj *const *keyv,
-                 int flags, const char *sharedMessage, const char *emptyMessage)
+inline void InvalidateChain(Tcl_Obj *dictObj)
+{
+    Tcl_Obj *objPtr = dictObj;
+    do {
+        Dict *dict = DictOf(objPtr);
+        DropStringForm(objPtr);
+        dict->epoch++;
+        objPtr = dict->chain;
+        dict->chain = nullptr;
+    } while (objPtr != nullptr && IsDict(objPtr));
+}
+
+/*
+ * What both key-list operations do around their change: refuse a shared
+ * root or an empty key list (a caller's bug: the process stops, the
+ * message naming the caller), trace all keys but the last for a change,
+ * let change(record, last key) act on the dictionary reached, and
+ * invalidate the path.  Returns TCL_OK, or TCL_ERROR with the trace's
+ * message; nothing is changed then.
+ */
+template <typename Change>
+inline int ChangeAtPathEnd(Tcl_Interp *interp, Tcl_Obj *dictPtr, int keyc,
+                           Tcl_Obj *const *keyv, int flags, const char *caller,
+                           Change &&change)
 {
     if (Tcl_IsShared(dictPtr)) {
-        Tcl_Panic("%s", sharedMessage);
+        Tcl_Panic("%s called with shared object", caller);
     }
     if (keyc < 1) {
-        Tcl_Panic("%s", emptyMessage);
+        Tcl_Panic("%s called with empty key list", caller);
     }
-    return TracePath(interp, dictPtr, keyc - 1, keyv, flags);
+    Tcl_Obj *targetPtr = TracePath(interp, dictPtr, keyc - 1, keyv, flags);
+    if (targetPtr == nullptr) {
+        return TCL_ERROR;
+    }
+    change(DictOf(targetPtr), keyv[keyc - 1]);
+    InvalidateChain(targetPtr);
+    return TCL_OK;
 }
 
 }  // namespace
@@ -139,18 +161,12 @@ Tcl_Obj *TclTraceDictPath(Tcl_Interp *interp, Tcl_Obj *dictPtr, int keyc,
 int Tcl_DictObjPutKeyList(Tcl_Interp *interp, Tcl_Obj *dictPtr, int keyc,
                           Tcl_Obj *const *keyv, Tcl_Obj *valuePtr)
 {
-    Tcl_Obj *targetPtr =
-        TraceToLastLevel(interp, dictPtr, keyc, keyv, DICT_PATH_CREATE,
-                         "Tcl_DictObjPutKeyList called with shared object",
-                         "Tcl_DictObjPutKeyList called with empty key list");
-    if (targetPtr == nullptr) {
-        return TCL_ERROR;
-    }
-    bool isNew;
-    Tcl_HashEntry *hPtr = CreateEntry(DictOf(targetPtr), keyv[keyc - 1], &isNew);
-    StoreInEntry(hPtr, isNew, valuePtr);
-    InvalidateDictChain(targetPtr);
-    return TCL_OK;
+    return ChangeAtPathEnd(interp, dictPtr, keyc, keyv, DICT_PATH_CREATE,
+                           "Tcl_DictObjPutKeyList", [valuePtr](Dict *target, Tcl_Obj *keyPtr) {
+        bool isNew;
+        Tcl_HashEntry *hPtr = CreateEntry(target, keyPtr, &isNew);
+        StoreInEntry(hPtr, isNew, valuePtr);
+    });
 }
 
 /*
@@ -161,22 +177,22 @@ int Tcl_DictObjPutKeyList(Tcl_Interp *interp, Tcl_Obj *dictPtr, int keyc,
 int Tcl_DictObjRemoveKeyList(Tcl_Interp *interp, Tcl_Obj *dictPtr, int keyc,
                              Tcl_Obj *const *keyv)
 {
-    Tcl_Obj *targetPtr =
-        TraceToLastLevel(interp, dictPtr, keyc, keyv, DICT_PATH_UPDATE,
-                         "Tcl_DictObjRemoveKeyList called with shared object",
-                         "Tcl_DictObjRemoveKeyList called with empty key list");
-    if (targetPtr == nullptr) {
-        return TCL_ERROR;
-    }
-    Tcl_HashEntry *hPtr = FindEntry(DictOf(targetPtr), keyv[keyc - 1]);
-    if (hPtr != nullptr) {
-        DeleteEntry(hPtr);
-    }
-    InvalidateDictChain(targetPtr);
-    return TCL_OK;
+    return ChangeAtPathEnd(interp, dictPtr, keyc, keyv, DICT_PATH_UPDATE,
+                           "Tcl_DictObjRemoveKeyList", [](Dict *target, Tcl_Obj *keyPtr) {
+        Tcl_HashEntry *hPtr = FindEntry(target, keyPtr);
+        if (hPtr != nullptr) {
+            DeleteEntry(hPtr);
+        }
+    });
 }
 
 }  // extern "C"
+
+/* The walk up a traced path after its change; see InvalidateChain. */
+void InvalidateDictChain(Tcl_Obj *dictObj)
+{
+    InvalidateChain(dictObj);
+}
 
 /* The not-found message, with the key's string as it reads. */
 void KeyNotKnown(Tcl_Interp *interp, Tcl_Obj *keyPtr)

@@ -1,8 +1,8 @@
 /*
  * record.h --
  *
- *	The record behind a dictionary value and the helpers that the value
- *	layer and the commands share.  Internal to the library.
+ *	The record behind a dictionary value, private to the value layer (the
+ *	commands work through internal.h and the C interface instead).
  *
  *	Ownership, in one place:
  *	  - a dictionary value holds one count of its record's refCount, and
@@ -17,6 +17,7 @@
 
 #include "dict.h"
 #include "hostHeaders.h"
+#include "internal.h"
 
 #include <assert.h>
 
@@ -26,15 +27,6 @@ struct Dict {
     int refCount;         /* the owning value plus each active search */
     Tcl_Obj *chain;       /* parent dictionary value during a path change */
 };
-
-/*
- * True when objPtr carries our record.  Only our own type counts, never a
- * type of the same name that the host registers.
- */
-inline bool IsDict(const Tcl_Obj *objPtr)
-{
-    return objPtr->typePtr == &tclDictType;
-}
 
 /* The record of a value that IsDict() accepts. */
 inline Dict *DictOf(const Tcl_Obj *objPtr)
@@ -99,36 +91,7 @@ void AttachRecord(Tcl_Obj *objPtr, Dict *dict);
 void DeleteDict(Dict *dict);
 void ReleaseDict(Dict *dict);
 
-/* conversion.cpp */
-int SetDictFromAny(Tcl_Interp *interp, Tcl_Obj *objPtr);
-
-/* Convert objPtr to a dictionary unless it is one already. */
-inline int EnsureDict(Tcl_Interp *interp, Tcl_Obj *objPtr)
-{
-    return IsDict(objPtr) ? TCL_OK : SetDictFromAny(interp, objPtr);
-}
-
 /* stringForm.cpp */
 void UpdateStringOfDict(Tcl_Obj *objPtr);
-
-/* keyPath.cpp */
-void KeyNotKnown(Tcl_Interp *interp, Tcl_Obj *keyPtr);  /* interp may be NULL */
-
-/*
- * Walk from a dictionary that an update trace has just returned up to the
- * root: each drops its string form, advances its epoch and loses its link.
- */
-inline void InvalidateDictChain(Tcl_Obj *dictObj)
-{
-    while (dictObj != nullptr && IsDict(dictObj)) {
-        Dict *dict = DictOf(dictObj);
-        if (dictObj->bytes != nullptr) {
-            Tcl_InvalidateStringRep(dictObj);
-        }
-        dict->epoch++;
-        dictObj = dict->chain;
-        dict->chain = nullptr;
-    }
-}
 
 #endif /* DICT_VALUE_RECORD_H */

@@ -15,7 +15,7 @@ namespace {
  * caller's bug, so the process stops), convert, then drop the string form
  * that the change is about to make stale.
  */
-inline __attribute__((always_inline)) int
+inline int
 PrepareChange(Tcl_Interp *interp, Tcl_Obj *dictPtr, const char *sharedMessage)
 {
     if (Tcl_IsShared(dictPtr)) {
@@ -24,9 +24,7 @@ PrepareChange(Tcl_Interp *interp, Tcl_Obj *dictPtr, const char *sharedMessage)
     if (EnsureDict(interp, dictPtr) != TCL_OK) {
         return TCL_ERROR;
     }
-    if (dictPtr->bytes != nullptr) {
-        Tcl_InvalidateStringRep(dictPtr);
-    }
+    DropStringForm(dictPtr);
     return TCL_OK;
 }
 

@@ -15,8 +15,8 @@
  *	the rules ask for anyway.
  */
 
-#ifndef DICT_VALUE_REFS_H
-#define DICT_VALUE_REFS_H
+#ifndef DICT_COMMAND_REFS_H
+#define DICT_COMMAND_REFS_H
 
 #include "dict.h"
 
@@ -126,4 +126,4 @@ private:
     bool owned_;
 };
 
-#endif /* DICT_VALUE_REFS_H */
+#endif /* DICT_COMMAND_REFS_H */

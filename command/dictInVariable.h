@@ -5,11 +5,11 @@
  *	dictionary held in a variable (set, unset, append, lappend, incr).
  */
 
-#ifndef DICT_COMMAND_VARIABLE_H
-#define DICT_COMMAND_VARIABLE_H
+#ifndef DICT_COMMAND_DICTINVARIABLE_H
+#define DICT_COMMAND_DICTINVARIABLE_H
 
 #include "dict.h"
-#include "../value/refs.h"
+#include "refs.h"
 
 /* What StoreDictInVariable does with the interpreter's result. */
 enum class StoredValue {
@@ -59,4 +59,4 @@ int ChangeDictInVariable(Tcl_Interp *interp, Tcl_Obj *varName, Change &&change)
                                StoredValue::kBecomesResult);
 }
 
-#endif /* DICT_COMMAND_VARIABLE_H */
+#endif /* DICT_COMMAND_DICTINVARIABLE_H */

@@ -1,0 +1,96 @@
+/*
+ * internal.h --
+ *
+ *	What the value layer offers the rest of the library beyond the public
+ *	interface of dict.h.  The commands include this header and never the
+ *	record behind a value (record.h): they reach a dictionary's contents
+ *	only through the C interface and the few calls below.
+ *
+ *	Also here, because both layers do them: dropping a value's string
+ *	form and letting go of its internal form, each written once.
+ */
+
+#ifndef DICT_VALUE_INTERNAL_H
+#define DICT_VALUE_INTERNAL_H
+
+#include "dict.h"
+
+/*
+ * A function the compiler must not inline.  Only where the benchmark shows
+ * that it pays to keep a rarely taken or bulky path out of its caller
+ * (the listing of all pairs by `dict get`).
+ */
+#if defined(__GNUC__)
+#  define DICT_OUT_OF_LINE __attribute__((noinline))
+#else
+#  define DICT_OUT_OF_LINE
+#endif
+
+/*
+ * True when objPtr carries our record.  Only our own type counts, never a
+ * type of the same name that the host registers.
+ */
+inline bool IsDict(const Tcl_Obj *objPtr)
+{
+    return objPtr->typePtr == &tclDictType;
+}
+
+/* conversion.cpp; callers go through EnsureDict. */
+int SetDictFromAny(Tcl_Interp *interp, Tcl_Obj *objPtr);
+
+/*
+ * Convert objPtr to a dictionary in place unless it is one already.
+ * Returns TCL_OK, or TCL_ERROR with the conversion's message when interp
+ * is not NULL.
+ */
+inline int EnsureDict(Tcl_Interp *interp, Tcl_Obj *objPtr)
+{
+    return IsDict(objPtr) ? TCL_OK : SetDictFromAny(interp, objPtr);
+}
+
+/*
+ * keyPath.cpp: the message for a key that is not in its dictionary, with
+ * the key's string as it reads (interp may be NULL: then nothing).
+ */
+void KeyNotKnown(Tcl_Interp *interp, Tcl_Obj *keyPtr);
+
+/*
+ * keyPath.cpp: after a change at the end of a path that TclTraceDictPath
+ * traced in update mode, walk from the dictionary it returned up to the
+ * root: each drops its string form, advances its epoch and loses its link.
+ */
+void InvalidateDictChain(Tcl_Obj *dictObj);
+
+/*
+ * dictType.cpp: the interpreter's statistics text of the hash table of
+ * dictPtr, a dictionary (EnsureDict has accepted it).  The text comes from
+ * Tcl_Alloc and belongs to the caller (TCL_DYNAMIC for Tcl_SetResult).
+ */
+char *DictTableStats(Tcl_Obj *dictPtr);
+
+/*
+ * Drop the string form of objPtr, if it has one, because its contents
+ * changed; the next reading of its string builds it anew.
+ */
+inline void DropStringForm(Tcl_Obj *objPtr)
+{
+    if (objPtr->bytes != nullptr) {
+        Tcl_InvalidateStringRep(objPtr);
+    }
+}
+
+/*
+ * Let go of the internal form of objPtr, whatever its type, so that the
+ * caller can give it another at once (type and internal fields are then
+ * the caller's to set).  The string form is not touched: a caller that
+ * still needs it must make sure the value has one first.
+ */
+inline void FreeInternalRep(Tcl_Obj *objPtr)
+{
+    const Tcl_ObjType *typePtr = objPtr->typePtr;
+    if (typePtr != nullptr && typePtr->freeIntRepProc != nullptr) {
+        typePtr->freeIntRepProc(objPtr);
+    }
+}
+
+#endif /* DICT_VALUE_INTERNAL_H */
