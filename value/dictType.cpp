@@ -73,6 +73,7 @@ void DeleteDict(Dict *dict)
 /* Let go of one hold on a record; the last hold deletes it. */
 void ReleaseDict(Dict *dict)
 {
+    assert(dict->refCount > 0);
     if (--dict->refCount <= 0) {
         DeleteDict(dict);
     }

@@ -65,6 +65,7 @@ FollowKeys(Tcl_Interp *interp, Tcl_Obj *currentPtr, int keyc, Tcl_Obj *const *ke
         }
         if (update) {
             nestedPtr = UnshareNested(current, hPtr, nestedPtr);
+            assert(!Tcl_IsShared(nestedPtr));
             DictOf(nestedPtr)->chain = currentPtr;
         }
         currentPtr = nestedPtr;
@@ -103,6 +104,7 @@ inline void InvalidateChain(Tcl_Obj *dictObj)
         objPtr = dict->chain;
         dict->chain = nullptr;
     } while (objPtr != nullptr && IsDict(objPtr));
+    assert(DictOf(dictObj)->chain == nullptr);
 }
 
 /*

@@ -1,25 +1,31 @@
 #!/bin/sh
 # Stage: the CTest suite with the library and the C tests built under
-# AddressSanitizer and UndefinedBehaviorSanitizer (gcc), script tests
-# running in the stock tclsh with the sanitizer runtimes preloaded
-# (tests/support/sanitizer-tclsh.sh).  The binary.* checks are left out:
-# they inspect the normal build's NEEDED list and symbols.
+# AddressSanitizer and UndefinedBehaviorSanitizer (gcc), and with the
+# library's assertions on (no NDEBUG: every other build leaves them out),
+# script tests running in the stock tclsh with the sanitizer runtimes
+# preloaded (tests/support/sanitizer-tclsh.sh).  The binary.* checks are
+# left out: they inspect the normal build's NEEDED list and symbols.
+#
+# A failed assertion aborts its process, which fails its test.  That the
+# assertions are compiled in at all is checked on the library: it must
+# call the C library's __assert_fail.
 #
 # Every sanitizer report fails the stage: a report stops its process (a
 # failing test); AddressSanitizer reports from any process, also children
-# whose output a test swallows, land in build-asan/sanitizer-logs; and the
+# whose output a test swallows, land in $build/sanitizer-logs; and the
 # output of all tests is searched for reports.  A canary library with
 # known faults is loaded first to prove that reports are caught at all.
 set -u
 top=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$top" || exit 1
-build=build-asan
+build=${DICT_SANITIZER_BUILD:-build-asan}  # the build directory, below the top
 jobs=$(nproc 2>/dev/null || echo 2)
 logs=$top/$build/sanitizer-logs
 say() { echo "20-sanitizers: $*"; }
 
 mkdir -p "$build"
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g" \
     -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ \
     -DDICT_SANITIZE=address,undefined \
     -DDICT_TCLSH="$top/tests/support/sanitizer-tclsh.sh" >"$build/stage-build.log" 2>&1 &&
@@ -31,6 +37,8 @@ for sym in __asan_report __ubsan_handle; do
     readelf --dyn-syms -W "$lib" | grep -q "$sym" ||
         { say "FAILED: $lib is not instrumented ($sym missing)"; exit 1; }
 done
+readelf --dyn-syms -W "$lib" | grep -q __assert_fail ||
+    { say "FAILED: $lib has no assertions compiled in (__assert_fail missing)"; exit 1; }
 
 export DICT_HOST_TCLSH="$(command -v tclsh)"
 export ASAN_OPTIONS="detect_leaks=0:log_path=$logs/asan"
