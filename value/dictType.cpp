@@ -79,6 +79,15 @@ void ReleaseDict(Dict *dict)
     }
 }
 
+/*
+ * The rare end of AdvanceEpoch: the count went past INT_MAX and starts
+ * again at 0.  Out of line (in another file than every caller) on purpose.
+ */
+void RestartEpoch(Dict *dict)
+{
+    dict->epoch = 0;
+}
+
 /* The statistics text of a dictionary's table, owned by the caller. */
 char *DictTableStats(Tcl_Obj *dictPtr)
 {

@@ -18,7 +18,7 @@
 /*
  * A function the compiler must not inline.  Only where the benchmark shows
  * that it pays to keep a rarely taken or bulky path out of its caller
- * (the listing of all pairs by `dict get`).
+ * (the listing of all pairs by `dict get`, the restart of an epoch).
  */
 #if defined(__GNUC__)
 #  define DICT_OUT_OF_LINE __attribute__((noinline))

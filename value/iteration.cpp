@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int kFinished = -1;
-
 /* Hand out an entry to the pointers the caller asked for. */
 void Yield(Dict *dict, Tcl_HashEntry *hPtr, Tcl_Obj **keyPtrPtr,
            Tcl_Obj **valuePtrPtr, int *donePtr)
@@ -29,8 +27,8 @@ void Yield(Dict *dict, Tcl_HashEntry *hPtr, Tcl_Obj **keyPtrPtr,
 /* Mark an active search finished and give back its hold on the record. */
 void Finish(DictSearch *searchPtr)
 {
-    assert(searchPtr->epoch != kFinished);
-    searchPtr->epoch = kFinished;
+    assert(searchPtr->epoch != kFinishedEpoch);
+    searchPtr->epoch = kFinishedEpoch;
     ReleaseDict(searchPtr->dictionaryPtr);
 }
 
@@ -53,10 +51,11 @@ int Tcl_DictObjFirst(Tcl_Interp *interp, Tcl_Obj *dictPtr, DictSearch *searchPtr
     Dict *dict = DictOf(dictPtr);
     Tcl_HashEntry *hPtr = Tcl_FirstHashEntry(&dict->table, &searchPtr->hashSearch);
     if (hPtr == nullptr) {
-        searchPtr->epoch = kFinished;
+        searchPtr->epoch = kFinishedEpoch;
         *donePtr = 1;
         return TCL_OK;
     }
+    assert(dict->epoch != kFinishedEpoch);
     searchPtr->dictionaryPtr = dict;
     searchPtr->epoch = dict->epoch;
     dict->refCount++;
@@ -71,7 +70,7 @@ int Tcl_DictObjFirst(Tcl_Interp *interp, Tcl_Obj *dictPtr, DictSearch *searchPtr
 void Tcl_DictObjNext(DictSearch *searchPtr, Tcl_Obj **keyPtrPtr,
                      Tcl_Obj **valuePtrPtr, int *donePtr)
 {
-    if (searchPtr->epoch == kFinished) {
+    if (searchPtr->epoch == kFinishedEpoch) {
         *donePtr = 1;
         return;
     }
@@ -91,7 +90,7 @@ void Tcl_DictObjNext(DictSearch *searchPtr, Tcl_Obj **keyPtrPtr,
 /* End a search early; harmless on a finished one. */
 void Tcl_DictObjDone(DictSearch *searchPtr)
 {
-    if (searchPtr->epoch != kFinished) {
+    if (searchPtr->epoch != kFinishedEpoch) {
         Finish(searchPtr);
     }
 }

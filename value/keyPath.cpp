@@ -29,7 +29,7 @@ Tcl_Obj *UnshareNested(Dict *parent, Tcl_HashEntry *hPtr, Tcl_Obj *nestedPtr)
     Tcl_Obj *copyPtr = Tcl_DuplicateObj(nestedPtr);
     Tcl_IncrRefCount(copyPtr);
     Tcl_SetHashValue(hPtr, copyPtr);
-    parent->epoch++;
+    AdvanceEpoch(parent);
     return copyPtr;
 }
 
@@ -100,7 +100,7 @@ inline void InvalidateChain(Tcl_Obj *dictObj)
     do {
         Dict *dict = DictOf(objPtr);
         DropStringForm(objPtr);
-        dict->epoch++;
+        AdvanceEpoch(dict);
         objPtr = dict->chain;
         dict->chain = nullptr;
     } while (objPtr != nullptr && IsDict(objPtr));

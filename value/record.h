@@ -28,6 +28,12 @@ struct Dict {
     Tcl_Obj *chain;       /* parent dictionary value during a path change */
 };
 
+/*
+ * The epoch of a finished search (DictSearch.epoch).  A record's own epoch
+ * never takes this value: AdvanceEpoch keeps it at 0 or above.
+ */
+constexpr int kFinishedEpoch = -1;
+
 /* The record of a value that IsDict() accepts. */
 inline Dict *DictOf(const Tcl_Obj *objPtr)
 {
@@ -90,6 +96,25 @@ Dict *NewDictRecord();
 void AttachRecord(Tcl_Obj *objPtr, Dict *dict);
 void DeleteDict(Dict *dict);
 void ReleaseDict(Dict *dict);
+DICT_OUT_OF_LINE void RestartEpoch(Dict *dict);
+
+/*
+ * Advance the epoch of a record after a change that an open search must
+ * notice.  Every advance comes here.  The count runs from 0 up to INT_MAX
+ * and then starts again at 0, so it never lands on kFinishedEpoch.  The
+ * add is done unsigned, whose wrap is defined (a signed overflow is not);
+ * INT_MAX + 1 comes back as a negative int (modular, as GCC and Clang
+ * define the conversion and C++20 requires) and restarts the count.
+ * Restarting is a call out of line (dictType.cpp), so that the common path
+ * stays one add and one test of the sign.
+ */
+inline void AdvanceEpoch(Dict *dict)
+{
+    dict->epoch = static_cast<int>(static_cast<unsigned>(dict->epoch) + 1u);
+    if (dict->epoch < 0) {
+        RestartEpoch(dict);
+    }
+}
 
 /* stringForm.cpp */
 void UpdateStringOfDict(Tcl_Obj *objPtr);

@@ -48,7 +48,7 @@ int Tcl_DictObjPut(Tcl_Interp *interp, Tcl_Obj *dictPtr, Tcl_Obj *keyPtr,
     bool isNew;
     Tcl_HashEntry *hPtr = CreateEntry(dict, keyPtr, &isNew);
     StoreInEntry(hPtr, isNew, valuePtr);
-    dict->epoch++;
+    AdvanceEpoch(dict);
     return TCL_OK;
 }
 
@@ -81,7 +81,7 @@ int Tcl_DictObjRemove(Tcl_Interp *interp, Tcl_Obj *dictPtr, Tcl_Obj *keyPtr)
     Tcl_HashEntry *hPtr = FindEntry(dict, keyPtr);
     if (hPtr != nullptr) {
         DeleteEntry(hPtr);
-        dict->epoch++;
+        AdvanceEpoch(dict);
     }
     return TCL_OK;
 }

@@ -3,7 +3,7 @@
  *
  *	A test-only extension that lets script tests look inside values:
  *	whether a value carries the package's own dictionary type, its epoch,
- *	whether it has a string form.  Loaded after package dict; it reaches
+ *	whether it has a string form; and set a record's epoch.  Loaded after package dict; it reaches
  *	the package only through the table that `package require` hands out.
  */
 
@@ -42,6 +42,27 @@ int EpochCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
     }
     Dict *dict = static_cast<Dict *>(objv[1]->internalRep.otherValuePtr);
     Tcl_SetObjResult(interp, Tcl_NewIntObj(dict->epoch));
+    return TCL_OK;
+}
+
+/*
+ * dicttest::setepoch value epoch: set the epoch of the record behind a
+ * value of our dictionary type, so that a test can stand just before the
+ * end of the count without making that many changes.  Nothing else of the
+ * record changes; returns the epoch it had.
+ */
+int SetEpochCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
+{
+    int epoch;
+    if (objc != 3 || objv[1]->typePtr != ourType ||
+        Tcl_GetIntFromObj(nullptr, objv[2], &epoch) != TCL_OK) {
+        Tcl_SetObjResult(interp,
+                         Tcl_NewStringObj("usage: dicttest::setepoch dictValue epoch", -1));
+        return TCL_ERROR;
+    }
+    Dict *dict = static_cast<Dict *>(objv[1]->internalRep.otherValuePtr);
+    Tcl_SetObjResult(interp, Tcl_NewIntObj(dict->epoch));
+    dict->epoch = epoch;
     return TCL_OK;
 }
 
@@ -132,6 +153,7 @@ extern "C" __attribute__((visibility("default"))) int Dicttest_Init(Tcl_Interp *
 
     Tcl_CreateObjCommand(interp, "dicttest::type", TypeCmd, nullptr, nullptr);
     Tcl_CreateObjCommand(interp, "dicttest::epoch", EpochCmd, nullptr, nullptr);
+    Tcl_CreateObjCommand(interp, "dicttest::setepoch", SetEpochCmd, nullptr, nullptr);
     Tcl_CreateObjCommand(interp, "dicttest::hasstring", HasStringCmd, nullptr, nullptr);
     Tcl_CreateObjCommand(interp, "dicttest::varinfo", VarInfoCmd, nullptr, nullptr);
     Tcl_CreateObjCommand(interp, "dicttest::addr", AddrCmd, nullptr, nullptr);
