@@ -83,14 +83,22 @@ int ReadNumber(Tcl_Interp *interp, const IntegerTypes &types, Tcl_Obj *objPtr,
 }
 
 /*
- * Give a parsed increment the "int" form, so that the next use of the same
- * value is read directly.  Only the internal form changes: the value may be
- * shared, and its string and number stay.
+ * Give a parsed increment that fits a long the "int" form, so that the
+ * next use of the same value is read directly.  Only the internal form
+ * changes: the value may be shared, and its string and number must stay.
+ *
+ * So the number cached must be the number the host itself reads from the
+ * value.  The parse has just left the host's own form in it: one of its
+ * fixed-width integer types when that holds the number (8.4 reads every
+ * integer, even one above 2^63 - 1 as its 64-bit wrap, as "wideInt";
+ * later hosts read one that fits as "int"), or something else, such as a
+ * bignum of a later host, when the host reads a number beyond 64 bits of
+ * which the wide parser gave only the wrap.  Such a value is left alone.
  */
 void CacheAsInt(const IntegerTypes &types, Tcl_Obj *objPtr, long value)
 {
-    if (types.plain == nullptr || objPtr->typePtr == types.plain) {
-        return;
+    if (types.plain == nullptr || !types.IsWide(objPtr)) {
+        return;  /* no "int" type, already an int, or another number */
     }
     (void) Tcl_GetString(objPtr);  /* the string must outlive the old form */
     FreeInternalRep(objPtr);
