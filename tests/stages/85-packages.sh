@@ -95,6 +95,14 @@ fi
 
 # --- 1. the packages ------------------------------------------------------
 
+# The sources the library is built from, to tell a change of the tree
+# during the stage (others at work in it) from a build that is not
+# reproducible.
+sources_sum() {
+    find value command entry include cmake CMakeLists.txt -type f 2>/dev/null | sort | xargs cat | cksum
+}
+sources_before=$(sources_sum)
+
 # build_packages DIR CMAKE-ARGS...: a fresh build tree of the library alone
 # and its packages; the log is DIR/stage-build.log.
 build_packages() {
@@ -641,14 +649,17 @@ for arch in $archs; do
     if ! (SOURCE_DATE_EPOCH=${epoch:-${want_epoch%% *}}; export SOURCE_DATE_EPOCH; build_packages "$again" "$@"); then
         tail -20 "$again/stage-build.log"; fail "$arch: a second build at $again"; continue
     fi
+    changed=""
+    [ "$(sources_sum)" = "$sources_before" ] ||
+        changed=" (the sources changed during the stage, so the builds had different sources: run it again)"
     for f in "$lib" "libdictstub$version.a"; do
         cmp -s "$dir/$f" "$again/$f" && ok "$arch: $f of two builds at different paths is the same, byte for byte" ||
-            fail "$arch: $f of two builds at different paths is the same, byte for byte"
+            fail "$arch: $f of two builds at different paths is the same, byte for byte$changed"
     done
     for p in "$(tgz "$dir" $arch)" "$(deb "$dir" $arch)"; do
         how=$(same_package "$p" "$again/packages/$(basename "$p")") &&
             ok "$arch: $(basename "$p") of both builds: $how" ||
-            fail "$arch: $(basename "$p") of both builds is the same"
+            fail "$arch: $(basename "$p") of both builds is the same$changed"
     done
 done
 
