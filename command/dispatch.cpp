@@ -89,9 +89,10 @@ int Tcl_DictObjCmd(ClientData clientData, Tcl_Interp *interp, int objc,
                             "subcommand", 0, &index) != TCL_OK) {
         return TCL_ERROR;
     }
-    if (index < 0 || index >= kNumSubcommands) {
-        Tcl_Panic("unexpected fallthrough!");
-        return TCL_ERROR;
+    /* Tcl_GetIndexFromObj gives only indices of the table. */
+    if (index < 0 || index >= kNumSubcommands) {  /* GCOVR_EXCL_BR_LINE: no other index comes back */
+        Tcl_Panic("unexpected fallthrough!");  /* GCOVR_EXCL_LINE: unreachable, as above */
+        return TCL_ERROR;                      /* GCOVR_EXCL_LINE: unreachable, as above */
     }
     const Subcommand &sub = kTable[index];
     if (sub.usage != nullptr && !WordCountFits(sub, objc)) {

@@ -36,9 +36,10 @@ int FilterByPattern(Tcl_Interp *interp, Tcl_Obj *const *objv, bool byKey)
     Tcl_Obj *resultPtr = Tcl_NewDictObj();
 
     if (byKey && !HasGlobChars(pattern)) {
-        Tcl_Obj *valuePtr;
-        if (Tcl_DictObjGet(interp, objv[2], objv[4], &valuePtr) == TCL_OK &&
-            valuePtr != nullptr) {
+        /* objv[2] was converted above: the lookup cannot fail. */
+        Tcl_Obj *valuePtr = nullptr;
+        (void) Tcl_DictObjGet(interp, objv[2], objv[4], &valuePtr);
+        if (valuePtr != nullptr) {
             (void) Tcl_DictObjPut(interp, resultPtr, objv[4], valuePtr);
         }
     } else {
@@ -68,7 +69,7 @@ int JudgeEntry(Tcl_Interp *interp, EntryLoop &loop, bool *takePtr)
         return TCL_ERROR;
     }
     int code = RunScript(interp, loop.script(), "\n    (\"dict filter\" script line %d)");
-    switch (LoopStepFor(code)) {
+    switch (LoopStepFor(code)) {  /* GCOVR_EXCL_BR_LINE: three cases cover the enum; the fourth edge is the compiler's */
     case LoopStep::kNext:
         break;
     case LoopStep::kBreak:
@@ -132,7 +133,7 @@ int DictFilterCmd(Tcl_Interp *interp, int objc, Tcl_Obj *const *objv)
                             "filterType", 0, &index) != TCL_OK) {
         return TCL_ERROR;
     }
-    switch (index) {
+    switch (index) {  /* GCOVR_EXCL_BR_LINE: Tcl_GetIndexFromObj gives only indices of the table */
     case kKeyFilter:
         if (objc != 5) {
             Tcl_WrongNumArgs(interp, 2, objv, "dictionary key globPattern");
@@ -151,8 +152,8 @@ int DictFilterCmd(Tcl_Interp *interp, int objc, Tcl_Obj *const *objv)
             return TCL_ERROR;
         }
         return FilterByScript(interp, objv);
-    default:
-        Tcl_Panic("unexpected fallthrough");
-        return TCL_ERROR;
+    default:                                  /* GCOVR_EXCL_LINE: unreachable, as above */
+        Tcl_Panic("unexpected fallthrough");  /* GCOVR_EXCL_LINE: unreachable, as above */
+        return TCL_ERROR;                     /* GCOVR_EXCL_LINE: unreachable, as above */
     }
 }

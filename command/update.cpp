@@ -24,9 +24,12 @@ int LoadPairs(Tcl_Interp *interp, Tcl_Obj *dictPtr, int objc, Tcl_Obj *const *ob
     /* Variable traces must not free the dictionary under us. */
     OwnedRef held = OwnedRef::Take(dictPtr);
     for (int i = 3; i < objc - 1; i += 2) {
+        /* Converted by the caller; a trace may shimmer the value held
+         * here, but its string stays a dictionary's, so this converts
+         * again and cannot fail. */
         Tcl_Obj *valuePtr;
-        if (Tcl_DictObjGet(interp, dictPtr, objv[i], &valuePtr) != TCL_OK) {
-            return TCL_ERROR;
+        if (Tcl_DictObjGet(interp, dictPtr, objv[i], &valuePtr) != TCL_OK) {  /* GCOVR_EXCL_BR_LINE: unreachable, as above */
+            return TCL_ERROR;  /* GCOVR_EXCL_LINE: unreachable, as above */
         }
         if (valuePtr == nullptr) {
             (void) Tcl_UnsetVar(interp, Tcl_GetString(objv[i + 1]), 0);

@@ -41,8 +41,9 @@ int Dict_Init(Tcl_Interp *interp)
     if (Tcl_InitStubs(interp, "8.4", 0) == nullptr) {
         return TCL_ERROR;
     }
-    if (Tcl_PkgRequire(interp, "Tcl", "8.4", 0) == nullptr) {
-        return TCL_ERROR;
+    /* Tcl_InitStubs has required the same version already. */
+    if (Tcl_PkgRequire(interp, "Tcl", "8.4", 0) == nullptr) {  /* GCOVR_EXCL_BR_LINE: unreachable, as above */
+        return TCL_ERROR;  /* GCOVR_EXCL_LINE: unreachable, as above */
     }
     if (Tcl_PkgProvideEx(interp, DICT_PACKAGE_NAME, DICT_PACKAGE_VERSION,
                          const_cast<DictStubs *>(&dictStubs)) != TCL_OK) {

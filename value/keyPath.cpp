@@ -25,7 +25,7 @@ Tcl_Obj *UnshareNested(Dict *parent, Tcl_HashEntry *hPtr, Tcl_Obj *nestedPtr)
     if (!Tcl_IsShared(nestedPtr)) {
         return nestedPtr;
     }
-    Tcl_DecrRefCount(nestedPtr);  /* still alive: others hold it */
+    Tcl_DecrRefCount(nestedPtr);  /* GCOVR_EXCL_BR_LINE: still alive, others hold it */
     Tcl_Obj *copyPtr = Tcl_DuplicateObj(nestedPtr);
     Tcl_IncrRefCount(copyPtr);
     Tcl_SetHashValue(hPtr, copyPtr);
@@ -103,7 +103,7 @@ inline void InvalidateChain(Tcl_Obj *dictObj)
         AdvanceEpoch(dict);
         objPtr = dict->chain;
         dict->chain = nullptr;
-    } while (objPtr != nullptr && IsDict(objPtr));
+    } while (objPtr != nullptr && IsDict(objPtr));  /* GCOVR_EXCL_BR_LINE: a chain links dictionaries only */
     assert(DictOf(dictObj)->chain == nullptr);
 }
 

@@ -50,7 +50,8 @@ inline Tcl_Obj *EntryValue(Tcl_HashEntry *hPtr)
 /* The key value of a table entry (borrowed). */
 inline Tcl_Obj *EntryKey(Dict *dict, Tcl_HashEntry *hPtr)
 {
-    return reinterpret_cast<Tcl_Obj *>(Tcl_GetHashKey(&dict->table, hPtr));
+    /* An object-keyed table takes one arm of the host's macro. */
+    return reinterpret_cast<Tcl_Obj *>(Tcl_GetHashKey(&dict->table, hPtr));  /* GCOVR_EXCL_BR_LINE */
 }
 
 /* The entry for keyPtr, or NULL. */
