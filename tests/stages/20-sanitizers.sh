@@ -15,6 +15,14 @@
 # whose output a test swallows, land in $build/sanitizer-logs; and the
 # output of all tests is searched for reports.  A canary library with
 # known faults is loaded first to prove that reports are caught at all.
+#
+# The suite runs twice: on this machine's Tcl, and on the Tcl 8.4.20 host
+# (tests/support/tcl84-host.sh).  8.6 serves small blocks of Tcl_Alloc
+# from pools of its own, where AddressSanitizer sees an overrun only in
+# part; the unthreaded 8.4 takes every block from malloc, so there an
+# overrun of a block the library allocated is reported at once.  Without
+# the 8.4 tarball that run is skipped with a note (a failure when
+# DICT_REQUIRE_TCL84=1).
 set -u
 top=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$top" || exit 1
@@ -23,14 +31,20 @@ jobs=$(nproc 2>/dev/null || echo 2)
 logs=$top/$build/sanitizer-logs
 say() { echo "20-sanitizers: $*"; }
 
-mkdir -p "$build"
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g" \
-    -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ \
-    -DDICT_SANITIZE=address,undefined \
-    -DDICT_TCLSH="$top/tests/support/sanitizer-tclsh.sh" >"$build/stage-build.log" 2>&1 &&
-cmake --build "$build" -j"$jobs" >>"$build/stage-build.log" 2>&1 ||
-    { tail -n 60 "$build/stage-build.log"; say "FAILED (build; log: $build/stage-build.log)"; exit 1; }
+# configure BUILD CMAKE-ARGS...: the instrumented build in BUILD, whose
+# script tests run in $DICT_HOST_TCLSH with the runtimes preloaded.
+configure() {
+    dir=$1; shift
+    mkdir -p "$dir"
+    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g" \
+        -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ \
+        -DDICT_SANITIZE=address,undefined \
+        -DDICT_TCLSH="$top/tests/support/sanitizer-tclsh.sh" "$@" >"$dir/stage-build.log" 2>&1 &&
+    cmake --build "$dir" -j"$jobs" >>"$dir/stage-build.log" 2>&1 ||
+        { tail -n 60 "$dir/stage-build.log"; say "FAILED (build; log: $dir/stage-build.log)"; exit 1; }
+}
+configure "$build"
 
 lib=$(ls "$build"/libdict*.so | head -n 1)
 for sym in __asan_report __ubsan_handle; do
@@ -64,16 +78,36 @@ for fault in heap overflow; do
 done
 rm -rf "$logs"; mkdir -p "$logs"
 
-status=0
-ctest --test-dir "$build" -j"$jobs" -LE binary --timeout 600 \
-    --output-on-failure || status=1
+# run_suite BUILD NAME: the suite of BUILD, every report a failure.
+run_suite() {
+    dir=$1 name=$2
+    rm -rf "$logs"; mkdir -p "$logs"
+    status=0
+    ctest --test-dir "$dir" -j"$jobs" -LE binary --timeout 600 \
+        --output-on-failure || status=1
+    testlog=$dir/Testing/Temporary/LastTest.log
+    if [ -n "$(ls "$logs")" ] || grep -Eq "$pattern" "$testlog"; then
+        for f in "$logs"/*; do [ -f "$f" ] && { echo "--- $f"; cat "$f"; }; done
+        grep -En "$pattern" "$testlog" | head -n 20
+        say "FAILED on $name: sanitizer report(s) above (full output: $testlog)"
+        exit 1
+    fi
+    [ $status = 0 ] || { say "FAILED on $name (tests)"; exit 1; }
+}
+run_suite "$build" "Tcl $(echo 'puts [info patchlevel]' | tclsh)"
 
-testlog=$build/Testing/Temporary/LastTest.log
-if [ -n "$(ls "$logs")" ] || grep -Eq "$pattern" "$testlog"; then
-    for f in "$logs"/*; do [ -f "$f" ] && { echo "--- $f"; cat "$f"; }; done
-    grep -En "$pattern" "$testlog" | head -n 20
-    say "FAILED: sanitizer report(s) above (full output: $testlog)"
-    exit 1
-fi
-[ $status = 0 ] || { say "FAILED (tests)"; exit 1; }
-say "passed: no sanitizer report, every test passed"
+# The same on the Tcl 8.4 host.
+host84=$(sh tests/support/tcl84-host.sh amd64 2>"$build/host84.err")
+case $? in
+    0)  build84=$build-tcl84
+        export DICT_HOST_TCLSH="$host84/bin/tclsh8.4"
+        configure "$build84" -DTCL_CONFIG_SH="$host84/lib/tclConfig.sh"
+        run_suite "$build84" "Tcl 8.4.20"
+        also=" and on Tcl 8.4.20" ;;
+    2)  [ "${DICT_REQUIRE_TCL84:-0}" = 1 ] &&
+            { cat "$build/host84.err"; say "FAILED: no Tcl 8.4 host (required here)"; exit 1; }
+        say "SKIPPED the run on Tcl 8.4: $(cat "$build/host84.err")"
+        also="" ;;
+    *)  cat "$build/host84.err"; say "FAILED: the Tcl 8.4 host did not build"; exit 1 ;;
+esac
+say "passed: no sanitizer report, every test passed$also"
