@@ -308,17 +308,23 @@ proc emitFlood {} {
                 [expr {$flood($host,dict,ordinary,$large) / 1000.0}]]
 }
 
-if {$floodOnly} {
-    runFlood
-    emitHeader
-    emit
-    emitFlood
+# Write the report to the results file and show it.
+proc writeReport {} {
+    global md resultsFile
     set f [open $resultsFile w]
     puts -nonewline $f $md
     close $f
     puts ""
     puts $md
     puts "written to $resultsFile"
+}
+
+if {$floodOnly} {
+    runFlood
+    emitHeader
+    emit
+    emitFlood
+    writeReport
     exit 0
 }
 
@@ -934,10 +940,4 @@ foreach g $goals {
 }
 emit
 append md $cSection $sSection $floodSection
-
-set f [open $resultsFile w]
-puts -nonewline $f $md
-close $f
-puts ""
-puts $md
-puts "written to $resultsFile"
+writeReport
