@@ -35,23 +35,20 @@ jobs=$(nproc 2>/dev/null || echo 2)
 stage_begin "tcl8.4"
 
 # --- the hosts ------------------------------------------------------------
-host() {  # arch [threads] -> prefix on stdout
-    sh tests/support/tcl84-host.sh "$@" 2>"$tmp/host.err"
-    status=$?
-    if [ $status = 2 ]; then
-        if [ "${DICT_REQUIRE_TCL84:-0}" = 1 ]; then
-            cat "$tmp/host.err"; fail "Tcl 8.4 host source (required here)"; summary
-        fi
-        echo "45-tcl8.4: SKIPPED the Tcl 8.4 stage: $(cat "$tmp/host.err")"
-        exit 0
-    fi
-    if [ $status != 0 ]; then
-        cat "$tmp/host.err"; fail "build the Tcl 8.4.20 host: $*"; summary
-    fi
+# host ARCH [threads]: sets $prefix to the host's prefix.  Without the
+# source tarball (when the host script allows that) the stage ends here.
+host() {
+    prefix=$(sh tests/support/tcl84-host.sh "$@" 2>"$tmp/host.err")
+    case $? in
+        0)  ;;
+        2)  echo "45-tcl8.4: SKIPPED the Tcl 8.4 stage: $(cat "$tmp/host.err")"
+            exit 0 ;;
+        *)  cat "$tmp/host.err"; fail "a Tcl 8.4.20 host: $*"; summary ;;
+    esac
 }
-h64=$(host amd64) || exit $?
-h32=$(host i386) || exit $?
-hthr=$(host amd64 threads) || exit $?
+host amd64; h64=$prefix
+host i386; h32=$prefix
+host amd64 threads; hthr=$prefix
 ok "Tcl 8.4.20 hosts: $h64, $h32, $hthr"
 tclsh84=$h64/bin/tclsh8.4
 

@@ -71,13 +71,9 @@ host84() {
 }
 no84() {  # status of host84
     if [ "$1" = 2 ]; then
-        if [ "${DICT_REQUIRE_TCL84:-0}" = 1 ]; then
-            fail "Tcl 8.4 host source (required here): $(cat "$tmp/host.err")"
-        else
-            say "SKIPPED the tclsh8.4 runs: $(cat "$tmp/host.err")"
-        fi
+        say "SKIPPED the tclsh8.4 runs: $(cat "$tmp/host.err")"
     else
-        cat "$tmp/host.err"; fail "build the Tcl 8.4.20 host"
+        cat "$tmp/host.err"; fail "a Tcl 8.4.20 host"
     fi
     have84=0
 }

@@ -8,8 +8,10 @@
 # The tarball is $TCL84_SRC, else ../shared/hosts/tcl8.4.20-src.tar.gz
 # beside the project.  Hosts are cached under $DICT_HOSTS_DIR (default
 # build/hosts): a prefix that already has its tclsh is reused as it is.
-# Exits 2, with the reason on stderr, when there is no tarball; exits 1
-# when the host does not build.
+# Exits 2, with the reason on stderr, when there is no tarball and the
+# caller may go on without the host; exits 1 when the host does not build,
+# or when there is no tarball but DICT_REQUIRE_TCL84=1 (set by CI) says the
+# host is required.
 #
 # CFLAGS carry -fwrapv: without it gcc 12 miscompiles 8.4's formatting of
 # the most negative integer.
@@ -23,14 +25,14 @@ src=${TCL84_SRC:-$top/../shared/hosts/tcl8.4.20-src.tar.gz}
 case $arch in
     amd64) cc=gcc ;;
     i386)  cc="gcc -m32" ;;
-    *) echo "tcl84-host: unknown architecture '$arch'" >&2; exit 2 ;;
+    *) echo "tcl84-host: unknown architecture '$arch'" >&2; exit 1 ;;
 esac
 conf="--enable-shared"
 name=tcl8.4.20-$arch
 case $variant in
     "") ;;
     threads) conf="$conf --enable-threads"; name=$name-threads ;;
-    *) echo "tcl84-host: unknown variant '$variant'" >&2; exit 2 ;;
+    *) echo "tcl84-host: unknown variant '$variant'" >&2; exit 1 ;;
 esac
 prefix=$hosts/$name
 
@@ -40,6 +42,10 @@ if [ -x "$prefix/bin/tclsh8.4" ] && [ -f "$prefix/lib/tclConfig.sh" ]; then
 fi
 if [ ! -f "$src" ]; then
     echo "tcl84-host: no Tcl 8.4.20 source at $src (set TCL84_SRC to the tarball)" >&2
+    if [ "${DICT_REQUIRE_TCL84:-0}" = 1 ]; then
+        echo "tcl84-host: the host is required here (DICT_REQUIRE_TCL84=1)" >&2
+        exit 1
+    fi
     exit 2
 fi
 
