@@ -79,8 +79,8 @@ def main():
 
     merged = load(args.merged)
     runs = []
-    for spec in args.run:
-        label, _, path = spec.partition("=")
+    for run in args.run:
+        label, _, path = run.partition("=")
         runs.append((label, load(path)))
 
     problems = []
