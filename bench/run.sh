@@ -58,7 +58,7 @@ case $status in
     0)  DICT_BENCH_TCLSH84=$prefix/bin/tclsh8.4 ;;
     2)  DICT_BENCH_NO84=$(tr '\n' ' ' <"$build.host84" | sed 's/ *$//') ;;
     *)  cat "$build.host84" >&2
-        echo "bench: the Tcl 8.4 host does not build" >&2
+        echo "bench: no Tcl 8.4 host" >&2
         exit 1 ;;
 esac
 rm -f "$build.host84"
