@@ -45,14 +45,9 @@ public:
      */
     OwnedRef &operator=(OwnedRef &&other) noexcept
     {
-        Tcl_Obj *heldPtr = obj_;
+        OwnedRef held(obj_);  /* gives back what this held, on return */
         obj_ = other.obj_;
         other.obj_ = nullptr;
-        /* GCOVR_EXCL_START: the library assigns only to empty holders */
-        if (heldPtr != nullptr) {
-            Tcl_DecrRefCount(heldPtr);
-        }
-        /* GCOVR_EXCL_STOP */
         return *this;
     }
 

@@ -17,10 +17,10 @@
 
 /* The build defines both; they are repeated here for a build of this file
  * on its own. */
-#if !defined(USE_TCL_STUBS) || !defined(USE_DICT_STUBS)
-#  undef USE_TCL_STUBS
-#  undef USE_DICT_STUBS
+#ifndef USE_TCL_STUBS
 #  define USE_TCL_STUBS 1
+#endif
+#ifndef USE_DICT_STUBS
 #  define USE_DICT_STUBS 1
 #endif
 
