@@ -83,11 +83,12 @@ for host in 8.6 8.4; do
         "^\\| Tcl $version \\| 200 \\| 1 \\| (1[0-9][0-9]|200) \\| 100\\.5 \\| [1-9](\\.[0-9])? \\|\$"
 done
 
-# Without an 8.4 host (no source, no cached host): the run goes on, and the
-# report says plainly that the 8.4 columns were skipped and why.
+# Without an 8.4 host (no source, no cached host, and not required, as on
+# a newcomer's machine): the run goes on, and the report says plainly that
+# the 8.4 columns were skipped and why.
 report=build-bench-smoke/flood.md
 check "bench/run.sh --smoke --flood runs without a Tcl 8.4 host" \
-    env DICT_BENCH_BUILD=build-bench-smoke DICT_HOSTS_DIR="$tmp/hosts" \
+    env DICT_REQUIRE_TCL84=0 DICT_BENCH_BUILD=build-bench-smoke DICT_HOSTS_DIR="$tmp/hosts" \
     TCL84_SRC="$tmp/no-such-source.tar.gz" sh bench/run.sh --smoke --flood
 check "the report names the skipped 8.4 columns and the reason" \
     grep -q "^\*\*Tcl 8\.4 columns skipped:\*\* .*no Tcl 8\.4\.20 source at $tmp/no-such-source" "$report"
