@@ -7,22 +7,29 @@
 #   sh examples/run.sh config ?file? ?section.key=value ...?
 #   sh examples/run.sh csvgroup ?file? ?groupColumn? ?countColumn?
 #
-# Environment: DICT_BUILD_DIR (default: build/ in the checkout), TCLSH
-# (default: tclsh).
+# Environment: DICT_BUILD_DIR (default: build/release in the checkout, the
+# release preset's tree), TCLSH (default: tclsh).
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
-build=${DICT_BUILD_DIR:-$top/build}
+build=${DICT_BUILD_DIR:-$top/build/release}
 case $build in /*) ;; *) build=$(pwd)/$build ;; esac
 tclsh=${TCLSH:-tclsh}
 
-# A new build directory is configured for the library alone (no test
-# suite, which needs more packages); an existing one keeps its settings.
-if [ ! -f "$build/pkgIndex.tcl" ] || ! ls "$build"/libdict*.so >/dev/null 2>&1; then
+# built: the tree has its package index and the library it names.
+built() {
+    [ -f "$build/pkgIndex.tcl" ] && [ -f "$build/dict-tree.env" ] &&
+        [ -f "$(sed -n "s/^DICT_LIBRARY='\(.*\)'$/\1/p" "$build/dict-tree.env")" ]
+}
+
+# A new tree is configured from the release preset for the library alone
+# (the test programs need more packages); an existing one keeps its
+# settings.
+if ! built; then
     echo "run.sh: building the library in $build" >&2
     if [ -f "$build/CMakeCache.txt" ]; then
         cmake -S "$top" -B "$build" >&2
     else
-        cmake -S "$top" -B "$build" -DDICT_BUILD_TESTS=OFF >&2
+        cmake --preset release -S "$top" -B "$build" -DDICT_BUILD_TESTS=OFF -DDICT_MATRIX=OFF >&2
     fi
     cmake --build "$build" --target dict -j"$(nproc 2>/dev/null || echo 2)" >&2
 fi

@@ -1,35 +1,56 @@
 #!/bin/sh
 # The whole test suite, from a fresh checkout: installs what the machine
-# lacks (as root), builds into build/, runs every CTest test, then every
-# further stage in tests/stages/ (sanitizers, valgrind, the 32-bit host,
-# fuzzing, the client kit, the examples).  Exits non-zero if anything fails.
+# lacks (as root), configures and builds the release tree (build/release,
+# the release preset), and runs every test of the matrix there with CTest
+# (tests/harness/matrix.cmake: every suite on every host and variant; the
+# fixtures provide the hosts and build the other trees).  Its last lines
+# say which hosts were skipped and why.  Exits non-zero when a test fails.
 #
-#   sh tests/run-all.sh            everything
-#   sh tests/run-all.sh --quick    the CTest suite only
+#   sh tests/run-all.sh                   everything
+#   sh tests/run-all.sh --quick           the project's own suite on this
+#                                         machine's Tcl (ctest --preset quick)
+#   sh tests/run-all.sh CTEST-ARGS...     a selection, e.g. -L tcl8.4 or
+#                                         -R '^asan/'
+#
+# DICT_REQUIRE_HOSTS="NAME ..." or "all" makes a host that cannot be had
+# here a failure instead of a skip (CI requires all of them).
 set -u
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top" || exit 1
 jobs=$(nproc 2>/dev/null || echo 2)
+build=build/release
 
-sh tests/support/install-deps.sh || exit 1
+sh tests/harness/install-deps.sh || exit 1
 
-cmake -S . -B build -DDICT_BUILD_TESTS=ON >build.log 2>&1 || { cat build.log; exit 1; }
-cmake --build build -j"$jobs" >>build.log 2>&1 || { cat build.log; exit 1; }
-rm -f build.log
-
-failed=""
-ctest --test-dir build -j"$jobs" --output-on-failure || failed="$failed ctest"
-
-if [ "${1:-}" != "--quick" ]; then
-    for stage in tests/stages/*.sh; do
-        [ -f "$stage" ] || continue
-        echo "=== stage $(basename "$stage" .sh)"
-        sh "$stage" || failed="$failed $(basename "$stage" .sh)"
-    done
-fi
-
-if [ -n "$failed" ]; then
-    echo "FAILED:$failed"
+mkdir -p "$build"
+if ! { cmake --preset release -DDICT_BUILD_TESTS=ON -DDICT_MATRIX=ON >"$build/configure.log" 2>&1 &&
+       cmake --build --preset release -j"$jobs" >"$build/build.log" 2>&1; }; then
+    cat "$build/configure.log"; tail -n 60 "$build/build.log" 2>/dev/null
+    echo "run-all: the release tree did not build"
     exit 1
 fi
-echo "all test stages passed"
+
+if [ "${1:-}" = --quick ]; then
+    shift
+    set -- --preset quick "$@"
+else
+    set -- --preset all "$@"
+fi
+rm -f "$build"/harness/hosts/*.state
+ctest "$@" -j"$jobs"
+status=$?
+
+# The hosts, as their fixtures left them.
+echo
+echo "hosts:"
+for env in "$build"/harness/hosts/*.env; do
+    name=$(basename "$env" .env)
+    [ "$name" = local ] && continue
+    state=$(cat "$build/harness/hosts/$name.state" 2>/dev/null || echo "not used by this run")
+    printf '  %-22s %s\n' "$name" "$state"
+done
+if [ $status != 0 ]; then
+    echo "run-all: FAILED (the failed tests are listed above)"
+    exit 1
+fi
+echo "run-all: passed"

@@ -6,7 +6,7 @@
 #    between our functions is bound inside the library and cannot reach a
 #    same-named function of the host.
 set -u
-lib=${1:?usage: check-exports.sh libdict.so}
+lib=${1:-${DICT_LIBRARY:?usage: check-exports.sh [LIBRARY], by default DICT_LIBRARY}}
 status=0
 
 expected="Dict_Init

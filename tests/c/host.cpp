@@ -142,7 +142,7 @@ void DictTest::SetUp()
     std::string error;
     interp = embed::NewDictInterp(&table, &error, true);
     ASSERT_NE(nullptr, interp) << error;
-    ASSERT_STREQ("8.5.3", Tcl_PkgPresent(interp, "dict", nullptr, 0));
+    ASSERT_STREQ(DICT_PACKAGE_VERSION, Tcl_PkgPresent(interp, "dict", nullptr, 0));
     T = table;
 }
 

@@ -53,7 +53,7 @@ TEST_F(TableTest, SlotsHoldTheExportedFunctionsInOrder)
         "Tcl_NewDictObj",        "Tcl_DbNewDictObj",
     };
     void *clientData = nullptr;
-    EXPECT_STREQ("8.5.3", Tcl_PkgRequireEx(interp, "dict", "8.5", 0, &clientData));
+    EXPECT_STREQ(DICT_PACKAGE_VERSION, Tcl_PkgRequireEx(interp, "dict", "8.5", 0, &clientData));
     ASSERT_EQ(Sym("dictStubs"), clientData);
     const RawTable *raw = static_cast<const RawTable *>(clientData);
     EXPECT_EQ(static_cast<int>(0xFCA3BACFu), raw->magic);
@@ -68,7 +68,7 @@ TEST_F(TableTest, SlotsHoldTheExportedFunctionsInOrder)
     /* The header's record agrees with that layout. */
     EXPECT_EQ(raw->slots[0], reinterpret_cast<void *>(T->tcl_DictObjPut));
     EXPECT_EQ(raw->slots[10], reinterpret_cast<void *>(T->tcl_DbNewDictObj));
-    EXPECT_STREQ("8.5.3", Tcl_PkgPresent(interp, "dict", nullptr, 0));
+    EXPECT_STREQ(DICT_PACKAGE_VERSION, Tcl_PkgPresent(interp, "dict", nullptr, 0));
 }
 
 /*
@@ -151,7 +151,7 @@ TEST_F(TableTest, SecondInitRecreatesTheCommand)
     ASSERT_EQ(nullptr, CommandProc(interp, "dict"));
     EXPECT_EQ(TCL_OK, init(interp)) << Result(interp);
     EXPECT_EQ(reinterpret_cast<Tcl_ObjCmdProc *>(Sym("Tcl_DictObjCmd")), CommandProc(interp, "dict"));
-    EXPECT_STREQ("8.5.3", Tcl_PkgPresent(interp, "dict", nullptr, 0));
+    EXPECT_STREQ(DICT_PACKAGE_VERSION, Tcl_PkgPresent(interp, "dict", nullptr, 0));
     EXPECT_EQ(OurType(), Tcl_GetObjType("dict"));
     ASSERT_EQ(TCL_OK, Eval(interp, "dict size [dict create a 1 b 2]")) << Result(interp);
     EXPECT_EQ("2", Result(interp));

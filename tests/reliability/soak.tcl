@@ -12,7 +12,7 @@
 # [dict create], so both the in-place and the copying branches run each
 # round; rows that name a second variable (set e $d) force the copy.
 
-source [file join [file dirname [info script]] .. support setup.tcl]
+source [file join [file dirname [info script]] .. script setup.tcl]
 
 # Resident set, in kB.  smaps_rollup counts it exactly; the VmRSS line of
 # /proc/self/status may lag behind by some dozens of pages, the size of the

@@ -158,7 +158,7 @@ void Worker(int tid, int rounds, Barrier *start, Barrier *loaded, Outcome *out)
     /* A table handed out in one thread is the table of every thread. */
     void *clientData = nullptr;
     if (out->error.empty()
-        && (Tcl_PkgRequireEx(interp, "dict", "8.5.3", 1, &clientData) == nullptr
+        && (Tcl_PkgRequireEx(interp, "dict", DICT_PACKAGE_VERSION, 1, &clientData) == nullptr
             || clientData != table || table != embed::Sym("dictStubs"))) {
         out->error = "package dict handed out another table";
     }

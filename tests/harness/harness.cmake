@@ -1,0 +1,354 @@
+# The test harness: hosts, variants and the rows of the matrix, turned into
+# CTest tests.  Included by tests/CMakeLists.txt in every build tree.
+#
+# Three kinds of entry, each written once:
+#   dict_host()     an interpreter a suite can run on (tests/hosts/hosts.cmake)
+#   dict_variant()  a way of building and running: a preset and the runners
+#                   that wrap its commands (tests/harness/matrix.cmake)
+#   dict_run()      a row: the suites of one variant on one host
+#                   (tests/harness/matrix.cmake)
+#
+# A row runs in a build tree of its variant made for its host: the tree of
+# this very build when the variant and host are this tree's own, else a tree
+# under build/ that the fixture trees/VARIANT-HOST configures from the
+# variant's preset and builds.  Every host a row needs is provided first by
+# the fixture hosts/HOST.  Each test is named VARIANT/HOST/SUITE.CASE (with
+# TREEHOST@HOST for a tree built for another host than the one it runs on)
+# and labelled with its suite, its host(s) and its variant.
+#
+# Every test command goes through tests/harness/run.sh, which skips it (77)
+# when its host could not be had here and gives it the facts of its host
+# and its tree.  The suites themselves are in tests/harness/suites.cmake.
+
+include_guard(GLOBAL)
+
+set(DICT_HARNESS_DIR "${PROJECT_SOURCE_DIR}/tests/harness")
+set(DICT_HOSTS_DIR "${PROJECT_SOURCE_DIR}/build/hosts" CACHE PATH
+  "Where the hosts are built or unpacked, one directory each (shared by every tree)")
+set(DICT_HOST "" CACHE STRING
+  "The host (tests/hosts/hosts.cmake) this tree is built for; empty: this machine's Tcl, as found")
+set(DICT_VARIANT "release" CACHE STRING "The variant (tests/harness/matrix.cmake) of this tree")
+option(DICT_MATRIX "Register the whole matrix of hosts and variants in this tree" OFF)
+
+# Where a tree keeps what its tests read at run time: the host files and
+# the states their fixtures leave.
+set(DICT_HARNESS_OUT "${PROJECT_BINARY_DIR}/harness")
+
+# --- hosts --------------------------------------------------------------------
+
+function(dict_host name)
+  cmake_parse_arguments(H "THREADED" "TCL;ARCH;WORDSIZE;SYSTEM;TCLSH;CONFIG;TOOLCHAIN"
+    "PROVIDER;EMULATOR;PACKAGES" ${ARGN})
+  foreach(key TCL ARCH WORDSIZE PROVIDER TCLSH CONFIG)
+    if(NOT H_${key})
+      message(FATAL_ERROR "host ${name}: ${key} is not given (tests/hosts/hosts.cmake)")
+    endif()
+  endforeach()
+  if(NOT H_SYSTEM)
+    set(H_SYSTEM Linux)
+  endif()
+  get_property(known GLOBAL PROPERTY DICT_HOSTS)
+  if(name IN_LIST known)
+    message(FATAL_ERROR "host ${name} is described twice (tests/hosts/hosts.cmake)")
+  endif()
+  set_property(GLOBAL APPEND PROPERTY DICT_HOSTS ${name})
+  foreach(key TCL ARCH WORDSIZE SYSTEM PROVIDER TCLSH CONFIG TOOLCHAIN EMULATOR PACKAGES THREADED)
+    set_property(GLOBAL PROPERTY DICT_HOST_${name}_${key} "${H_${key}}")
+  endforeach()
+endfunction()
+
+# dict_host_get(OUT NAME KEY): a fact of a described host; a name that no
+# entry describes is an error that names it.
+function(dict_host_get out name key)
+  get_property(known GLOBAL PROPERTY DICT_HOSTS)
+  if(NOT name IN_LIST known)
+    string(REPLACE ";" ", " known "${known}")
+    message(FATAL_ERROR "no host named \"${name}\" is described in tests/hosts/hosts.cmake (described: ${known})")
+  endif()
+  get_property(value GLOBAL PROPERTY DICT_HOST_${name}_${key})
+  set(${out} "${value}" PARENT_SCOPE)
+endfunction()
+
+# The local pseudo-host of a tree configured by hand (DICT_HOST empty): the
+# interpreter it was built against, used as it is, with no fixture.
+set(DICT_LOCAL_HOST local)
+if(DICT_HOST)
+  set(DICT_THIS_HOST "${DICT_HOST}")
+else()
+  set(DICT_THIS_HOST "${DICT_LOCAL_HOST}")
+endif()
+
+# dict_host_files(NAME): writes the host's file for the shell side,
+# DICT_HARNESS_OUT/hosts/NAME.env (sourced by run.sh, provide.sh and the
+# suites' scripts), and for a host whose programs run under an emulator a
+# launcher of its shell.  Sets NAME's TCLSH_CMD and EXEC (command prefixes
+# as lists) as global properties.
+function(dict_host_files name)
+  set(dir "${DICT_HARNESS_OUT}/hosts")
+  set(env "${dir}/${name}.env")
+  if(name STREQUAL DICT_LOCAL_HOST)
+    set(tclsh "${DICT_LOCAL_TCLSH}")
+    set(lines
+      "DICT_HOST=local"
+      "DICT_HOST_TCL=${TCL_HOST_VERSION}"
+      "DICT_HOST_CONFIG=${TCL_CONFIG_SH}"
+      "DICT_HOST_TCLSH=${tclsh}"
+      "DICT_HOST_STATE=")
+    set(exec "")
+  else()
+    foreach(key TCL ARCH WORDSIZE SYSTEM PROVIDER TCLSH CONFIG TOOLCHAIN EMULATOR PACKAGES THREADED)
+      dict_host_get(${key} ${name} ${key})
+    endforeach()
+    set(prefix "${DICT_HOSTS_DIR}/${name}")
+    set(exec ${EMULATOR})
+    if(EMULATOR)
+      # One path that runs the host's shell, whatever runs it.
+      set(tclsh "${dir}/${name}.tclsh")
+      string(REPLACE ";" " " words "${EMULATOR}")
+      file(WRITE "${dir}/launch/${name}.tclsh" "#!/bin/sh\nexec ${words} '${prefix}/${TCLSH}' \"$@\"\n")
+      file(COPY "${dir}/launch/${name}.tclsh" DESTINATION "${dir}"
+        FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+    else()
+      set(tclsh "${prefix}/${TCLSH}")
+    endif()
+    if(TOOLCHAIN AND NOT IS_ABSOLUTE "${TOOLCHAIN}")
+      set(TOOLCHAIN "${PROJECT_SOURCE_DIR}/${TOOLCHAIN}")
+    endif()
+    string(REPLACE ";" " " PROVIDER "${PROVIDER}")
+    string(REPLACE ";" " " EMULATOR "${EMULATOR}")
+    string(REPLACE ";" " " PACKAGES "${PACKAGES}")
+    if(THREADED)
+      set(THREADED 1)
+    else()
+      set(THREADED 0)
+    endif()
+    get_property(all GLOBAL PROPERTY DICT_HOSTS)
+    string(REPLACE ";" " " all "${all}")
+    set(lines
+      "DICT_HOST=${name}"
+      "DICT_HOST_TCL=${TCL}"
+      "DICT_HOST_ARCH=${ARCH}"
+      "DICT_HOST_WORDSIZE=${WORDSIZE}"
+      "DICT_HOST_THREADED=${THREADED}"
+      "DICT_HOST_SYSTEM=${SYSTEM}"
+      "DICT_HOST_PREFIX=${prefix}"
+      "DICT_HOST_PROVIDER=${PROVIDER}"
+      "DICT_HOST_PACKAGES=${PACKAGES}"
+      "DICT_HOST_CONFIG=${prefix}/${CONFIG}"
+      "DICT_HOST_TCLSH=${tclsh}"
+      "DICT_HOST_EMULATOR=${EMULATOR}"
+      "DICT_HOST_TOOLCHAIN=${TOOLCHAIN}"
+      "DICT_HOST_STATE=${dir}/${name}.state"
+      "DICT_HOSTS_DESCRIBED=${all}")
+  endif()
+  list(TRANSFORM lines REPLACE "^([A-Z_]+)=(.*)$" "\\1='\\2'")
+  string(REPLACE ";" "\n" text "${lines}")
+  file(WRITE "${env}" "# Written by tests/harness/harness.cmake: the host ${name}.\n${text}\n")
+  set_property(GLOBAL PROPERTY DICT_HOST_${name}_TCLSH_CMD "${tclsh}")
+  set_property(GLOBAL PROPERTY DICT_HOST_${name}_EXEC "${exec}")
+endfunction()
+
+# dict_host_fixture(NAME): the test hosts/NAME that provides the host, once.
+function(dict_host_fixture name)
+  if(name STREQUAL DICT_LOCAL_HOST OR TEST "hosts/${name}")
+    return()
+  endif()
+  add_test(NAME "hosts/${name}"
+    COMMAND sh "${PROJECT_SOURCE_DIR}/tests/hosts/provide.sh" "${DICT_HARNESS_OUT}/hosts/${name}.env")
+  dict_host_get(packages ${name} PACKAGES)
+  set_tests_properties("hosts/${name}" PROPERTIES
+    FIXTURES_SETUP "host:${name}" LABELS "hosts;${name}"
+    SKIP_RETURN_CODE 77 TIMEOUT 1200 PROCESSORS 2)
+  if(packages)
+    # The package manager takes one client at a time.
+    set_tests_properties("hosts/${name}" PROPERTIES RESOURCE_LOCK dpkg)
+  endif()
+endfunction()
+
+# --- variants -----------------------------------------------------------------
+
+# dict_variant(NAME PRESET p [TCLSH_RUNNER cmd...] [PROGRAM_RUNNER cmd...]
+#              [SKIP_C pattern] [TARGETS t...])
+#   PRESET          the configure preset (CMakePresets.json) of its trees
+#   TCLSH_RUNNER    what a host's shell runs under (paths below the source)
+#   PROGRAM_RUNNER  what the tree's own programs run under
+#   SKIP_C          GoogleTest cases left out (a gtest filter pattern)
+#   TARGETS         what its trees build (default: all)
+#   FIXTURE         a fixture that every test of the variant requires (whose
+#                   cleanup can so run after all of them)
+function(dict_variant name)
+  cmake_parse_arguments(V "" "PRESET;SKIP_C;FIXTURE" "TCLSH_RUNNER;PROGRAM_RUNNER;TARGETS" ${ARGN})
+  set_property(GLOBAL APPEND PROPERTY DICT_VARIANTS ${name})
+  foreach(key PRESET SKIP_C FIXTURE TCLSH_RUNNER PROGRAM_RUNNER TARGETS)
+    set(value "${V_${key}}")
+    if(key MATCHES "RUNNER$" AND value)
+      list(GET value 0 first)
+      list(REMOVE_AT value 0)
+      set(value "${PROJECT_SOURCE_DIR}/${first}" ${value})
+    endif()
+    set_property(GLOBAL PROPERTY DICT_VARIANT_${name}_${key} "${value}")
+  endforeach()
+endfunction()
+
+function(dict_variant_get out name key)
+  get_property(known GLOBAL PROPERTY DICT_VARIANTS)
+  if(NOT name IN_LIST known)
+    message(FATAL_ERROR "no variant named \"${name}\" (tests/harness/matrix.cmake)")
+  endif()
+  get_property(value GLOBAL PROPERTY DICT_VARIANT_${name}_${key})
+  set(${out} "${value}" PARENT_SCOPE)
+endfunction()
+
+# --- trees --------------------------------------------------------------------
+
+# dict_tree(OUT VARIANT HOST): the directory of the tree of VARIANT built for
+# HOST; this tree's own, or one that the fixture trees/VARIANT-HOST makes.
+function(dict_tree out variant host)
+  if(variant STREQUAL DICT_VARIANT AND host STREQUAL DICT_THIS_HOST)
+    set(${out} "${PROJECT_BINARY_DIR}" PARENT_SCOPE)
+    return()
+  endif()
+  dict_variant_get(preset ${variant} PRESET)
+  if(host STREQUAL DICT_DEFAULT_HOST)
+    set(dir "${PROJECT_SOURCE_DIR}/build/${preset}")
+  else()
+    set(dir "${PROJECT_SOURCE_DIR}/build/${preset}-${host}")
+  endif()
+  set(${out} "${dir}" PARENT_SCOPE)
+  if(TEST "trees/${variant}-${host}")
+    return()
+  endif()
+  dict_host_get(config ${host} CONFIG)
+  dict_host_get(toolchain ${host} TOOLCHAIN)
+  dict_variant_get(targets ${variant} TARGETS)
+  dict_host_fixture(${host})
+  add_test(NAME "trees/${variant}-${host}"
+    COMMAND sh "${DICT_HARNESS_DIR}/run.sh" "${DICT_HARNESS_OUT}/hosts/${host}.env" -
+            sh "${DICT_HARNESS_DIR}/tree.sh" "${preset}" "${dir}" "${host}" "${variant}"
+               "${toolchain}" ${targets})
+  set_tests_properties("trees/${variant}-${host}" PROPERTIES
+    FIXTURES_SETUP "tree:${variant}-${host}" FIXTURES_REQUIRED "host:${host}"
+    LABELS "trees;${host};${variant}" SKIP_RETURN_CODE 77 TIMEOUT 1800 PROCESSORS 2)
+endfunction()
+
+# --- rows -----------------------------------------------------------------------
+
+# dict_run(VARIANT HOST [FROM TREEHOST] SUITE...): the suites of VARIANT on
+# HOST, from the tree built for TREEHOST (default: HOST itself).  In a tree
+# without the matrix only the rows of its own variant and host are
+# registered, on this tree.
+function(dict_run variant host)
+  cmake_parse_arguments(R "" "FROM" "" ${ARGN})
+  set(suites ${R_UNPARSED_ARGUMENTS})
+  set(treehost "${host}")
+  if(R_FROM)
+    set(treehost "${R_FROM}")
+  endif()
+  if(NOT DICT_MATRIX)
+    # Only this tree's own rows, on this tree; a tree configured by hand
+    # takes those of the machine's own host, on the Tcl it was built with.
+    set(mine "${DICT_THIS_HOST}")
+    if(mine STREQUAL DICT_LOCAL_HOST)
+      set(mine "${DICT_DEFAULT_HOST}")
+    endif()
+    if(NOT (variant STREQUAL DICT_VARIANT AND treehost STREQUAL mine AND host STREQUAL mine))
+      return()
+    endif()
+    set(host "${DICT_THIS_HOST}")
+    set(treehost "${DICT_THIS_HOST}")
+  endif()
+  dict_variant_get(_d ${variant} PRESET)   # a clear error for an unknown variant
+  if(NOT host STREQUAL DICT_LOCAL_HOST)
+    dict_host_get(_d ${host} TCL)          # and for an unknown host
+  endif()
+  dict_tree(tree ${variant} ${treehost})
+
+  # What every test of the row shares; the suites read these.
+  if(treehost STREQUAL host)
+    set(row "${variant}/${host}")
+  else()
+    set(row "${variant}/${treehost}@${host}")
+  endif()
+  set(row_labels "${variant}" "${host}")
+  if(NOT treehost STREQUAL host)
+    list(APPEND row_labels "${treehost}")
+  endif()
+  set(row_fixtures "")
+  foreach(h ${host} ${treehost})
+    if(NOT h STREQUAL DICT_LOCAL_HOST)
+      list(APPEND row_fixtures "host:${h}")
+    endif()
+  endforeach()
+  if(NOT tree STREQUAL PROJECT_BINARY_DIR)
+    list(APPEND row_fixtures "tree:${variant}-${treehost}")
+  endif()
+  dict_variant_get(fixture ${variant} FIXTURE)
+  if(fixture)
+    list(APPEND row_fixtures "${fixture}")
+  endif()
+  list(REMOVE_DUPLICATES row_fixtures)
+  set_property(GLOBAL APPEND PROPERTY DICT_TREES_${variant} "${tree}")
+  dict_host_fixture(${host})
+  dict_host_fixture(${treehost})
+  get_property(tclsh GLOBAL PROPERTY DICT_HOST_${host}_TCLSH_CMD)
+  get_property(exec GLOBAL PROPERTY DICT_HOST_${host}_EXEC)
+  dict_variant_get(tclsh_runner ${variant} TCLSH_RUNNER)
+  dict_variant_get(program_runner ${variant} PROGRAM_RUNNER)
+  dict_variant_get(skip_c ${variant} SKIP_C)
+  set(hostenv "${DICT_HARNESS_OUT}/hosts/${host}.env")
+  if(host STREQUAL DICT_LOCAL_HOST)
+    set(system Linux)
+  else()
+    dict_host_get(system ${host} SYSTEM)
+  endif()
+  if(system STREQUAL "Windows")
+    set(exe ".exe")
+  else()
+    set(exe "")
+  endif()
+  set(bin "${tree}/tests/bin")
+
+  foreach(suite IN LISTS suites)
+    if(NOT COMMAND dict_suite_${suite})
+      message(FATAL_ERROR "row ${row}: no suite named \"${suite}\" (tests/harness/suites.cmake)")
+    endif()
+    cmake_language(CALL dict_suite_${suite})
+  endforeach()
+endfunction()
+
+# dict_case(SUITE CASE [TIMEOUT s] [LABELS l...] [NEEDS fixture...]
+#           [SETS_UP fixture] [CLEANS_UP fixture] [WITHOUT fixture...]
+#           [LOCK resource...] COMMAND cmd...): one test of the current row.
+# Seen from the row's variables (dict_run): its command runs through
+# run.sh for the row's host and tree, and it requires the row's fixtures
+# (but those given as WITHOUT) and those it NEEDS.
+function(dict_case suite case)
+  cmake_parse_arguments(C "" "TIMEOUT;SETS_UP;CLEANS_UP" "COMMAND;LABELS;NEEDS;WITHOUT;LOCK" ${ARGN})
+  set(name "${row}/${suite}.${case}")
+  if(NOT C_TIMEOUT)
+    set(C_TIMEOUT 300)
+  endif()
+  set(fixtures ${row_fixtures} ${C_NEEDS})
+  if(C_WITHOUT)
+    list(REMOVE_ITEM fixtures ${C_WITHOUT})
+  endif()
+  add_test(NAME "${name}"
+    COMMAND sh "${DICT_HARNESS_DIR}/run.sh" "${hostenv}" "${tree}" ${C_COMMAND})
+  set_property(TEST "${name}" PROPERTY LABELS ${suite} ${row_labels} ${C_LABELS})
+  set_property(TEST "${name}" PROPERTY FIXTURES_REQUIRED ${fixtures})
+  set_property(TEST "${name}" PROPERTY SKIP_RETURN_CODE 77)
+  set_property(TEST "${name}" PROPERTY TIMEOUT ${C_TIMEOUT})
+  foreach(key SETS_UP CLEANS_UP LOCK)
+    if(C_${key})
+      set(property "${key}")
+      if(key STREQUAL "SETS_UP")
+        set(property FIXTURES_SETUP)
+      elseif(key STREQUAL "CLEANS_UP")
+        set(property FIXTURES_CLEANUP)
+      else()
+        set(property RESOURCE_LOCK)
+      endif()
+      set_property(TEST "${name}" PROPERTY ${property} ${C_${key}})
+    endif()
+  endforeach()
+endfunction()

@@ -1,0 +1,44 @@
+#!/bin/sh
+# Installs the Debian packages that the suite needs and the machine lacks.
+#
+#   sh tests/harness/install-deps.sh               every list in tests/deps/
+#   sh tests/harness/install-deps.sh --packages P...   just these (a host's)
+#
+# A package of another architecture (name:arch) has that architecture added
+# first.  Installing needs root and apt-get.  With the lists, a machine that
+# cannot install says what is missing and goes on (exit 0: the tests that
+# need it fail or skip, each saying why); with --packages the exit status
+# is 1 and the reason is printed, so that the caller can tell.
+set -u
+here=$(cd "$(dirname "$0")/../.." && pwd)
+if [ "${1:-}" = --packages ]; then
+    shift
+    pkgs=$*
+    strict=1
+else
+    pkgs=$(cat "$here"/tests/deps/*.txt | sed 's/#.*//' | tr -s ' \t' '\n' | sed '/^$/d' | sort -u)
+    strict=0
+fi
+
+missing=""
+for p in $pkgs; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+done
+[ -z "$missing" ] && exit 0
+
+if [ "$(id -u)" != 0 ] || ! command -v apt-get >/dev/null 2>&1; then
+    echo "missing Debian packages:$missing (not root, or no apt-get: not installed)"
+    [ $strict = 1 ] && exit 1
+    exit 0
+fi
+echo "install-deps: installing$missing" >&2
+export DEBIAN_FRONTEND=noninteractive
+archs=$(echo "$missing" | tr ' ' '\n' | sed -n 's/.*:\([a-z0-9]*\)$/\1/p' | sort -u)
+for a in $archs; do
+    dpkg --print-foreign-architectures | grep -qx "$a" || dpkg --add-architecture "$a" || {
+        echo "dpkg --add-architecture $a failed"; exit 1; }
+done
+if ! { apt-get update -qq >/dev/null 2>&1 && apt-get install -y -qq $missing >/dev/null 2>&1; }; then
+    echo "installing$missing failed (apt-get)"
+    exit 1
+fi

@@ -1,0 +1,50 @@
+# The one preamble of the harness's shell scripts (sourced, not run): the
+# project's top, a scratch directory removed on exit, and one way to report.
+#
+#   top                   the source tree
+#   tmp                   a fresh directory, removed when the script ends
+#   jobs                  processors to build with
+#   say TEXT              a line of the script's own, labelled with its name
+#   ok TEXT / fail TEXT   one check passed or failed ("ok   ..." / "FAIL ...")
+#   check TEXT CMD...     ok when CMD succeeds, else fail with the tail of
+#                         its output (which stays in $tmp/out)
+#   skip TEXT             the whole test cannot run here: says why, exits 77
+#   summary               "NAME: N passed, N failed"; exits 0 or 1
+#
+# A test made of several checks reports each and ends with summary; a script
+# that stops at its first failure uses die.
+
+set -u
+top=$(cd "$(dirname "$0")" && while [ ! -f CMakePresets.json ] && [ "$(pwd)" != / ]; do cd ..; done && pwd)
+harness_name=$(basename "$0" .sh)${1:+ $1}
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/dict-test.XXXXXX") || exit 1
+trap 'rm -rf "$tmp"' EXIT INT TERM
+jobs=$(nproc 2>/dev/null || echo 2)
+passed=0
+failed=0
+export LC_ALL=C
+
+say()  { echo "$harness_name: $*"; }
+ok()   { passed=$((passed + 1)); echo "ok   $1"; }
+fail() { failed=$((failed + 1)); echo "FAIL $1"; }
+die()  { echo "FAIL $*"; exit 1; }
+skip() { echo "SKIPPED: $*"; exit 77; }
+
+check() {
+    name=$1; shift
+    if "$@" >"$tmp/out" 2>&1; then
+        ok "$name"
+    else
+        fail "$name"
+        sed 's/^/     /' "$tmp/out" | tail -20
+    fi
+}
+
+summary() {
+    echo "$harness_name: $passed passed, $failed failed"
+    [ "$failed" -eq 0 ] && [ "$passed" -gt 0 ]
+    exit $?
+}
+
+# indent: a command's output, shifted under the line that names it.
+indent() { sed 's/^/     /'; }

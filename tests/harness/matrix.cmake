@@ -1,0 +1,66 @@
+# The matrix: the variants, and which suites of which variant run on which
+# host.  Hosts are described in tests/hosts/hosts.cmake, suites in
+# tests/harness/suites.cmake, presets in CMakePresets.json.
+
+# --- variants -------------------------------------------------------------------
+
+# The plain build.  Its trees also carry memcheck and helgrind, which need
+# no build of their own.
+dict_variant(release PRESET release)
+
+# memcheck on the release trees, every error fatal.  GoogleTest's death
+# tests are left out: their forked child dies by design, and the same
+# cases run in the other variants.
+dict_variant(valgrind PRESET release
+  TCLSH_RUNNER tests/checkers/memcheck.sh
+  PROGRAM_RUNNER tests/checkers/memcheck.sh
+  SKIP_C "Death")
+
+# AddressSanitizer and UndefinedBehaviorSanitizer with the library's
+# assertions on; the host's shell runs with the runtimes preloaded, and any
+# report, from any process of a test, fails that test.
+dict_variant(asan PRESET asan
+  TCLSH_RUNNER tests/checkers/sanitizer.sh --preload
+  PROGRAM_RUNNER tests/checkers/sanitizer.sh)
+
+# ThreadSanitizer, for the threads test alone.
+dict_variant(tsan PRESET tsan TARGETS dict dict_threads race_canary)
+
+# libFuzzer with clang.
+dict_variant(fuzz PRESET fuzz)
+
+# gcov: every test of the variant counts, and the report adds them up after
+# the last one.
+dict_variant(coverage PRESET coverage FIXTURE coverage-counters)
+
+# --- rows -------------------------------------------------------------------------
+# dict_run(VARIANT HOST [FROM TREEHOST] SUITE...)
+
+# This machine's Tcl 8.6.
+dict_run(release tcl8.6-amd64 script c binary soak threads fuzz-replay helgrind
+                              examples kit docs bench harness)
+dict_run(valgrind tcl8.6-amd64 script c threads fuzz-replay memcheck)
+dict_run(asan tcl8.6-amd64 script c threads fuzz-replay sanitizer)
+dict_run(tsan tcl8.6-amd64 tsan)
+dict_run(fuzz tcl8.6-amd64 fuzz)
+
+# The 32-bit Tcl 8.6, where `long` has 32 bits and "wideInt" is registered.
+dict_run(release tcl8.6-i386 script c binary soak threads fuzz-replay)
+
+# Tcl 8.4.20: the whole suite built against its own headers, and the
+# library so built as a drop-in for 8.6.  Its unthreaded build takes every
+# block from malloc, where AddressSanitizer sees any overrun of ours.
+dict_run(release tcl8.4-amd64 script c binary soak fuzz-replay examples kit install)
+dict_run(release tcl8.6-amd64 FROM tcl8.4-amd64 script)
+dict_run(asan tcl8.4-amd64 script c fuzz-replay)
+dict_run(release tcl8.4-amd64-threads threads)
+dict_run(release tcl8.4-i386 script c)
+
+# Coverage over the paths that each host takes: 8.6 (with the client kit,
+# so the stub library is measured too), and 8.4 amd64 and i386, where the
+# "wideInt" type and a 32-bit `long` take paths that 8.6 never does.  The
+# report comes last.
+dict_run(coverage tcl8.6-amd64 script c soak threads fuzz-replay kit)
+dict_run(coverage tcl8.4-amd64 script c)
+dict_run(coverage tcl8.4-i386 script c)
+dict_run(coverage tcl8.6-amd64 coverage)

@@ -1,0 +1,41 @@
+#!/bin/sh
+# Runs one test's command for a host and a build tree:
+#
+#   sh tests/harness/run.sh HOSTENV TREE COMMAND...
+#
+# HOSTENV is the host's file (written by tests/harness/harness.cmake), TREE
+# the build tree under test, or - for none.  When the host could not be had
+# on this machine (its fixture left the state "absent: why"), the test is
+# skipped (77) with that reason.  Otherwise the host's facts (DICT_HOST_*,
+# and DICT_HOSTS_ENV_DIR, where the files of the other hosts are)
+# and the tree's (dict-tree.env: DICT_LIBRARY, DICTTEST_LIB, TCLLIBPATH,
+# DICT_VERSION, ...) are exported, and COMMAND replaces this shell.
+set -u
+hostenv=$1 tree=$2
+shift 2
+
+[ -f "$hostenv" ] || { echo "run.sh: no host file $hostenv (reconfigure the tree)"; exit 1; }
+set -a
+. "$hostenv"
+DICT_HOSTS_ENV_DIR=$(cd "$(dirname "$hostenv")" && pwd)
+set +a
+if [ -n "$DICT_HOST_STATE" ]; then
+    state=$(cat "$DICT_HOST_STATE" 2>/dev/null) || {
+        echo "run.sh: the host $DICT_HOST has not been provided (its fixture hosts/$DICT_HOST did not run)"
+        exit 1
+    }
+    case $state in
+        ready) ;;
+        absent:*) echo "SKIPPED: the host $DICT_HOST is not here: ${state#absent: }"; exit 77 ;;
+        *) echo "run.sh: the host $DICT_HOST failed to be provided: $state"; exit 1 ;;
+    esac
+fi
+
+if [ "$tree" != - ]; then
+    [ -f "$tree/dict-tree.env" ] || { echo "run.sh: $tree is no built tree (no dict-tree.env)"; exit 1; }
+    set -a
+    . "$tree/dict-tree.env"
+    set +a
+    [ -n "$DICT_TREE_PATH" ] && PATH=$DICT_TREE_PATH:$PATH
+fi
+exec "$@"

@@ -1,0 +1,224 @@
+# The suites: what each one runs, written once for every row that names it
+# (tests/harness/matrix.cmake).  A suite is a function dict_suite_NAME that
+# adds the cases of the current row with dict_case(); it reads the row's
+# variables that dict_run() sets:
+#
+#   variant host treehost  the row
+#   tree                   the build tree under test; bin = tree/tests/bin
+#   tclsh                  the host's shell (a command prefix, a list)
+#   exec                   what runs the host's programs (empty: themselves)
+#   tclsh_runner           the variant's wrapper around the host's shell
+#   program_runner         the variant's wrapper around the tree's programs
+#   skip_c                 GoogleTest cases the variant leaves out (a regex)
+#   exe                    the suffix of the host's programs
+#
+# Commands run through tests/harness/run.sh with the row's host and tree:
+# the scripts below find in the environment what run.sh exports (the tree's
+# library and files, DICT_VERSION, the host's shell and facts).
+
+include_guard(GLOBAL)
+set(DICT_TESTS "${PROJECT_SOURCE_DIR}/tests")
+
+# --- the project's own suite ------------------------------------------------
+
+# Every script test file, in the host's shell.
+function(dict_suite_script)
+  file(GLOB files CONFIGURE_DEPENDS "${DICT_TESTS}/script/*.test")
+  foreach(file IN LISTS files)
+    get_filename_component(name "${file}" NAME_WE)
+    dict_case(script ${name} COMMAND ${tclsh_runner} ${tclsh} "${file}")
+  endforeach()
+endfunction()
+
+# dict_gtest_cases(OUT): Suite.Name of every GoogleTest case of tests/c, read
+# from the sources (TEST and TEST_F at the start of a line).
+function(dict_gtest_cases out)
+  file(GLOB sources CONFIGURE_DEPENDS "${DICT_TESTS}/c/*.cpp")
+  set(cases "")
+  foreach(source IN LISTS sources)
+    file(STRINGS "${source}" lines REGEX "^TEST(_F)?\\(")
+    foreach(line IN LISTS lines)
+      if(line MATCHES "^TEST(_F)?\\(([A-Za-z0-9_]+), *([A-Za-z0-9_]+)\\)")
+        list(APPEND cases "${CMAKE_MATCH_2}.${CMAKE_MATCH_3}")
+      endif()
+    endforeach()
+  endforeach()
+  set(${out} "${cases}" PARENT_SCOPE)
+endfunction()
+
+# Every GoogleTest case of the C interface tests, each in a process of its
+# own, so the type registration of one case cannot hide a fault in another.
+function(dict_suite_c)
+  dict_gtest_cases(cases)
+  foreach(case IN LISTS cases)
+    if(skip_c AND case MATCHES "${skip_c}")
+      continue()
+    endif()
+    dict_case(c ${case} TIMEOUT 120
+      COMMAND ${program_runner} ${exec} "${bin}/dict_ctests${exe}" "--gtest_filter=${case}")
+  endforeach()
+endfunction()
+
+# The built library's binary interface, and the stub slots its sources call.
+function(dict_suite_binary)
+  dict_case(binary exports COMMAND sh "${DICT_TESTS}/binary/check-exports.sh")
+  dict_case(binary stubslots COMMAND sh "${DICT_TESTS}/binary/stubslots.sh")
+  # The check must be able to fail: a source calling an 8.6-only slot.
+  dict_case(binary stubslots-refuse-newer-slot
+    COMMAND sh "${DICT_TESTS}/binary/stubslots.sh" --refuses "${DICT_TESTS}/binary/uses-newer-slot.cpp")
+endfunction()
+
+# Resident memory stays flat over many rounds of every path.
+function(dict_suite_soak)
+  dict_case(soak script COMMAND ${tclsh_runner} ${tclsh} "${DICT_TESTS}/reliability/soak.tcl")
+  dict_case(soak capi COMMAND ${program_runner} ${exec} "${bin}/dict_soak_capi${exe}")
+endfunction()
+
+# Eight interpreters on eight threads.
+function(dict_suite_threads)
+  dict_case(threads eight COMMAND ${program_runner} ${exec} "${bin}/dict_threads${exe}")
+endfunction()
+
+# The fuzz targets' seeds and every input that once made one fail.
+function(dict_suite_fuzz-replay)
+  foreach(target roundtrip ops)
+    dict_case(fuzz-replay ${target}
+      COMMAND ${program_runner} ${exec} "${bin}/dict_replay_${target}${exe}"
+              "${PROJECT_SOURCE_DIR}/fuzz/corpus/${target}"
+              "${PROJECT_SOURCE_DIR}/fuzz/regressions/${target}")
+  endforeach()
+endfunction()
+
+# --- checkers: each proves first that it catches a planted fault -------------
+
+# AddressSanitizer and UBSan (the asan variant): the tree is instrumented
+# and has its assertions, and a report from a canary fails its run.
+function(dict_suite_sanitizer)
+  dict_case(sanitizer instrumented COMMAND sh "${DICT_TESTS}/checkers/checks.sh" instrumented __asan_report __ubsan_handle __assert_fail)
+  foreach(fault heap overflow)
+    dict_case(sanitizer canary-${fault} COMMAND sh "${DICT_TESTS}/checkers/checks.sh" canary sanitizer ${fault})
+  endforeach()
+endfunction()
+
+# memcheck (the valgrind variant): a clean canary passes, a faulty one fails.
+function(dict_suite_memcheck)
+  dict_case(memcheck canary COMMAND sh "${DICT_TESTS}/checkers/checks.sh" canary memcheck heap)
+endfunction()
+
+# ThreadSanitizer (the tsan variant): instrumented, a canary's race caught,
+# then the threads test three times.
+function(dict_suite_tsan)
+  dict_case(tsan instrumented COMMAND sh "${DICT_TESTS}/checkers/checks.sh" instrumented __tsan_)
+  dict_case(tsan canary COMMAND sh "${DICT_TESTS}/checkers/checks.sh" race tsan)
+  dict_case(tsan threads TIMEOUT 900 COMMAND sh "${DICT_TESTS}/checkers/checks.sh" threads tsan 3)
+endfunction()
+
+# helgrind on the plain tree: a canary's race caught, then the threads test
+# twice.
+function(dict_suite_helgrind)
+  dict_case(helgrind canary COMMAND sh "${DICT_TESTS}/checkers/checks.sh" race helgrind)
+  dict_case(helgrind threads TIMEOUT 900
+    COMMAND sh "${DICT_TESTS}/checkers/checks.sh" threads helgrind 2)
+endfunction()
+
+# libFuzzer (the fuzz variant): instrumented, a canary input refused, then
+# each target replays its regressions and seeds and fuzzes for
+# DICT_FUZZ_SECONDS (default 60).
+function(dict_suite_fuzz)
+  dict_case(fuzz instrumented COMMAND sh "${DICT_TESTS}/checkers/checks.sh" instrumented __sanitizer_cov_ __asan_report __ubsan_handle)
+  dict_case(fuzz canary COMMAND sh "${DICT_TESTS}/checkers/fuzz.sh" canary)
+  foreach(target roundtrip ops)
+    dict_case(fuzz ${target} TIMEOUT 900 COMMAND sh "${DICT_TESTS}/checkers/fuzz.sh" ${target})
+  endforeach()
+endfunction()
+
+# --- coverage -------------------------------------------------------------------
+
+# The report over every coverage tree, after all their tests: it adds up
+# the counters and writes build/coverage/coverage.md.  The coverage trees
+# zero their counters when they are built.
+function(dict_suite_coverage)
+  dict_case(coverage canary COMMAND sh "${DICT_TESTS}/coverage/canary.sh")
+  get_property(trees GLOBAL PROPERTY DICT_TREES_coverage)
+  list(REMOVE_DUPLICATES trees)
+  dict_case(coverage report COMMAND sh "${DICT_TESTS}/coverage/report.sh" ${trees}
+    WITHOUT coverage-counters CLEANS_UP coverage-counters)
+endfunction()
+
+# --- what users run ---------------------------------------------------------------
+
+# The examples, the way the README runs them, each checked for its exact
+# output; on the machine's own host also the README's first command with no
+# build yet, and the expected files against the data they come from.
+function(dict_suite_examples)
+  set(checks wordfreq config csvgroup need-package)
+  if(host STREQUAL DICT_DEFAULT_HOST)
+    list(APPEND checks expected-files first-run)
+  endif()
+  foreach(check IN LISTS checks)
+    set(lock "")
+    if(check STREQUAL "need-package")
+      set(lock LOCK system-packages)   # must find no package installed
+    endif()
+    dict_case(examples ${check} ${lock} COMMAND sh "${DICT_TESTS}/examples/examples.sh" ${check})
+  endforeach()
+endfunction()
+
+# The installed package and its client stub kit: the tree installed into a
+# prefix (the fixture kit.install), clients built against it three ways and
+# loaded beside the package in the host's shell, Dict_InitStubs refusing,
+# the shell target.
+function(dict_suite_kit)
+  set(fixture "kit:${row}")
+  dict_case(kit install SETS_UP "${fixture}" COMMAND sh "${DICT_TESTS}/kit/kit.sh" install)
+  set(checks stubslots tclsh-finds find-package client-cmake client-pkgconfig client-tea
+             header-order refusals shell-target)
+  if(host STREQUAL DICT_DEFAULT_HOST)
+    list(APPEND checks default-prefix)
+  endif()
+  foreach(check IN LISTS checks)
+    set(lock "")
+    if(check STREQUAL "refusals")
+      set(lock LOCK system-packages)   # must find no package installed
+    endif()
+    dict_case(kit ${check} NEEDS "${fixture}" ${lock} COMMAND sh "${DICT_TESTS}/kit/kit.sh" ${check})
+  endforeach()
+endfunction()
+
+# `cmake --install` into the host's own prefix, after which the host's plain
+# shell requires the package; removed again.  It runs after every other
+# test of the host (the host fixture's cleanup), which must not find it.
+function(dict_suite_install)
+  dict_case(install host-prefix WITHOUT "host:${host}" CLEANS_UP "host:${host}"
+    COMMAND sh "${DICT_TESTS}/kit/kit.sh" host-prefix)
+endfunction()
+
+# The manual pages: they render, cover every subcommand and function, and
+# their examples give the stated results (against the kit's installation).
+function(dict_suite_docs)
+  foreach(check render coverage script-examples c-examples installed)
+    dict_case(docs ${check} NEEDS "kit:${row}" COMMAND sh "${DICT_TESTS}/docs/docs.sh" ${check})
+  endforeach()
+endfunction()
+
+# The benchmarks in their smoke mode: every program runs and every section
+# of the report is filled (no timing is asserted); the script level also on
+# the Tcl 8.4 host when it is there, and the report says so when it is not.
+function(dict_suite_bench)
+  dict_host_fixture(tcl8.4-amd64)
+  dict_case(bench smoke TIMEOUT 1200 LABELS tcl8.4-amd64 NEEDS host:tcl8.4-amd64
+    COMMAND sh "${DICT_TESTS}/bench/smoke.sh" smoke)
+  dict_case(bench flood-without-8.4 TIMEOUT 900
+    COMMAND sh "${DICT_TESTS}/bench/smoke.sh" flood-without-8.4)
+endfunction()
+
+# --- the harness itself -----------------------------------------------------------
+
+# What the harness promises of itself: bad input gets a clear error, the
+# version comes from the build, the README's table of tests follows the
+# labels.
+function(dict_suite_harness)
+  foreach(check unknown-host tclsh-does-not-start unknown-preset version-from-build readme-labels)
+    dict_case(harness ${check} COMMAND sh "${DICT_TESTS}/harness/self.sh" ${check} "${PROJECT_BINARY_DIR}")
+  endforeach()
+endfunction()

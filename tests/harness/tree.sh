@@ -1,0 +1,35 @@
+#!/bin/sh
+# The fixture trees/VARIANT-HOST: configures a build tree from a preset for
+# a host and builds it, so that the rows of the matrix can run in it.
+#
+#   sh tests/harness/tree.sh PRESET DIR HOST VARIANT TOOLCHAIN [TARGET...]
+#
+# TOOLCHAIN is the host's CMake toolchain file, or empty.  Run through
+# run.sh for HOST, whose facts it takes: the tree is built against the
+# host's tclConfig.sh.  An existing tree is reconfigured and built again
+# (only what changed is rebuilt).  A coverage tree's counters are zeroed
+# after the build.  The log is DIR/tree.log; its tail is shown on failure.
+. "$(dirname "$0")/lib.sh"
+preset=$1 dir=$2 host=$3 variant=$4 toolchain=$5
+shift 5
+
+targets=$*
+configure_args="-DDICT_HOST=$host -DDICT_VARIANT=$variant -DDICT_MATRIX=OFF -DTCL_CONFIG_SH=$DICT_HOST_CONFIG"
+[ -n "$toolchain" ] && configure_args="$configure_args -DCMAKE_TOOLCHAIN_FILE=$toolchain"
+
+mkdir -p "$dir"
+log=$dir/tree.log
+say "cmake --preset $preset -B $dir $configure_args"
+# shellcheck disable=SC2086
+if ! cmake --preset "$preset" -S "$top" -B "$dir" $configure_args >"$log" 2>&1; then
+    tail -n 40 "$log"; die "configure $dir (log: $log)"
+fi
+build_args=""
+[ -n "$targets" ] && build_args="--target $targets"
+# shellcheck disable=SC2086
+if ! cmake --build "$dir" -j"$jobs" $build_args >>"$log" 2>&1; then
+    tail -n 60 "$log"; die "build $dir (log: $log)"
+fi
+grep -q '^DICT_COVERAGE:BOOL=ON' "$dir/CMakeCache.txt" &&
+    find "$dir" -name '*.gcda' -exec rm -f {} +
+say "built $dir"

@@ -1,0 +1,60 @@
+# The hosts: every interpreter that a suite can run on, one entry each.
+# Nothing else in the project describes a host; a suite runs on a host by
+# naming it here (tests/harness/matrix.cmake).
+#
+#   dict_host(NAME
+#     TCL 8.4|8.6          the version the host reports (info tclversion)
+#     ARCH a               its CPU, Debian's name (amd64, i386, ...)
+#     WORDSIZE 4|8         its tcl_platform(wordSize)
+#     [THREADED]           built with thread support
+#     PROVIDER script args how it is had: tests/hosts/<script> PREFIX args...
+#                          makes PREFIX/<TCLSH> and PREFIX/<CONFIG>
+#     TCLSH path           its shell, below PREFIX
+#     CONFIG path          its tclConfig.sh, below PREFIX
+#     [EMULATOR cmd ...]   what runs its programs (none: they run directly)
+#     [TOOLCHAIN file]     the CMake toolchain that builds for it
+#     [PACKAGES pkg ...])  the Debian packages that having it needs
+#
+# PREFIX is build/hosts/NAME.  The provider runs once per test run as the
+# fixture hosts/NAME; a host that cannot be had on this machine (no source
+# tarball, no root to install its packages) is skipped with the reason,
+# unless DICT_REQUIRE_HOSTS names it (or is "all"), when that is a failure.
+# A host that is had but whose shell does not start, or reports other
+# facts than its entry, is always a failure.
+
+# This machine's own interpreter: Debian's tclsh8.6 and tcl8.6-dev.
+dict_host(tcl8.6-amd64
+  TCL 8.6 ARCH amd64 WORDSIZE 8 THREADED
+  PROVIDER system.sh
+  TCLSH bin/tclsh CONFIG lib/tclConfig.sh)
+
+# Debian's 32-bit Tcl beside it, run by a small shell of our own
+# (hostshell.c): the i386 tclsh cannot be installed beside the amd64 one.
+dict_host(tcl8.6-i386
+  TCL 8.6 ARCH i386 WORDSIZE 4 THREADED
+  PROVIDER debian-i386.sh
+  TCLSH bin/tclsh CONFIG lib/tclConfig.sh
+  TOOLCHAIN cmake/toolchains/i386.cmake
+  PACKAGES g++-multilib tcl8.6-dev:i386 libtcl8.6:i386 libgtest-dev:i386)
+
+# Tcl 8.4.20, built from the source tarball beside the project.
+dict_host(tcl8.4-amd64
+  TCL 8.4 ARCH amd64 WORDSIZE 8
+  PROVIDER tcl84-source.sh amd64
+  TCLSH bin/tclsh8.4 CONFIG lib/tclConfig.sh)
+
+dict_host(tcl8.4-amd64-threads
+  TCL 8.4 ARCH amd64 WORDSIZE 8 THREADED
+  PROVIDER tcl84-source.sh amd64 threads
+  TCLSH bin/tclsh8.4 CONFIG lib/tclConfig.sh)
+
+dict_host(tcl8.4-i386
+  TCL 8.4 ARCH i386 WORDSIZE 4
+  PROVIDER tcl84-source.sh i386
+  TCLSH bin/tclsh8.4 CONFIG lib/tclConfig.sh
+  TOOLCHAIN cmake/toolchains/i386.cmake
+  PACKAGES g++-multilib libgtest-dev:i386)
+
+# The host a tree configured by hand stands for, and whose rows carry the
+# checks that need only one host (the examples' data, the harness itself).
+set(DICT_DEFAULT_HOST tcl8.6-amd64)
