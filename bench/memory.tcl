@@ -14,8 +14,8 @@
 
 lassign $argv floorLib kind n
 
-if {[package require dict] ne "8.5.3"} {error "package dict 8.5.3 expected"}
-if {![string match *libdict8.5.3* [info loaded]]} {error "dict command is not ours"}
+if {[package require dict] ne $env(DICT_VERSION)} {error "package dict $env(DICT_VERSION) expected"}
+if {[lsearch -glob [info loaded] "*[file tail $env(DICT_LIBRARY)] Dict"] < 0} {error "dict command is not ours"}
 load $floorLib Benchfloor
 
 proc rssBytes {} {

@@ -42,8 +42,8 @@ if {$targetMs eq ""} {set targetMs 5}
 proc minOf {a b} {expr {$a < $b ? $a : $b}}
 proc maxOf {a b} {expr {$a > $b ? $a : $b}}
 
-if {[package require dict] ne "8.5.3"} {error "package dict 8.5.3 expected"}
-if {![string match *libdict8.5.3* [info loaded]]} {error "dict command is not ours"}
+if {[package require dict] ne $env(DICT_VERSION)} {error "package dict $env(DICT_VERSION) expected"}
+if {[lsearch -glob [info loaded] "*[file tail $env(DICT_LIBRARY)] Dict"] < 0} {error "dict command is not ours"}
 load $floorLib Benchfloor
 set haveTclx [expr {![catch {package require Tclx}]}]
 

@@ -37,6 +37,7 @@ else
     set -- --preset all "$@"
 fi
 rm -f "$build"/harness/hosts/*.state
+rm -rf "$build"/harness/skips
 ctest "$@" -j"$jobs"
 status=$?
 
@@ -49,6 +50,21 @@ for env in "$build"/harness/hosts/*.env; do
     state=$(cat "$build/harness/hosts/$name.state" 2>/dev/null || echo "not used by this run")
     printf '  %-22s %s\n' "$name" "$state"
 done
+# The script tests' own counts, per host and tree: every skip is for a
+# constraint of the host (tests/script/setup.tcl fails any other).
+if [ -d "$build/harness/skips" ]; then
+    echo
+    echo "script tests, per host and tree (tests, passed, skipped for a host constraint, failed):"
+    for dir in "$build"/harness/skips/*/*; do
+        [ -d "$dir" ] || continue
+        cat "$dir"/*.skips 2>/dev/null | awk -v where="$(basename "$(dirname "$dir")") in $(basename "$dir")" '
+            { t += $1; p += $2; s += $3; f += $4
+              for (i = 5; i <= NF; i++) { split($i, kv, "="); n[kv[1]] += kv[2] } }
+            END { why = ""; for (c in n) why = why (why == "" ? "" : ", ") c " " n[c]
+                  printf "  %-44s %5d %5d %4d %3d%s\n", where, t, p, s, f, (why == "" ? "" : "  (" why ")") }'
+    done
+fi
+
 if [ $status != 0 ]; then
     echo "run-all: FAILED (the failed tests are listed above)"
     exit 1

@@ -42,10 +42,17 @@ canary)
     script=$(canary_script)
     case $checker in
     sanitizer)
+        # AddressSanitizer's report (heap) must come through the run's log
+        # directory, which also catches swallowed children; UBSan's
+        # (overflow) through the output.
+        case $fault in
+            heap) report='^--- .*/reports/asan\.' ;;
+            *) report='runtime error:' ;;
+        esac
         if DICT_CANARY=$fault sh "$here/sanitizer.sh" --preload "$DICT_HOST_TCLSH" "$script" >"$tmp/run" 2>&1; then
             fail "the canary's $fault fault stops the interpreter"
-        elif grep -Eq 'runtime error:|ERROR: AddressSanitizer' "$tmp/run"; then
-            ok "the canary's $fault fault stops the interpreter, with a report"
+        elif grep -Eq "$report" "$tmp/run"; then
+            ok "the canary's $fault fault stops the interpreter, with a report ($(grep -Em1 "$report" "$tmp/run"))"
         else
             fail "the canary's $fault fault is reported"; indent <"$tmp/run"
         fi ;;

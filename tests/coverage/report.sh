@@ -9,13 +9,15 @@
 # Runs after the last test of the coverage variant.  Fails when a tree left
 # no counters of the library or a source file of the library was not
 # measured; it never fails on a figure.  The report goes to coverage.md of
-# the first tree and, when every tree was measured, to
-# tests/coverage/coverage.md, the figures that the project keeps.
+# the first tree and, when the measurement was whole (every tree read, every
+# file of the library run), to tests/coverage/coverage.md, the figures that
+# the project keeps.
 . "$(dirname "$0")/../harness/lib.sh"
 gcovr=$(command -v gcovr) || die "gcovr is installed (tests/deps/coverage.txt)"
 # gcovr's own interpreter runs the report script.
 python=$(sed -n '1s/^#! *//p' "$gcovr" | awk '{print $1}')
 [ -x "$python" ] || python=python3
+cd "$top" || exit 1   # gcovr reads relative filters from the current directory
 filters="--filter value/ --filter command/ --filter entry/"
 
 tracefiles="" runargs="" headers="" measured=0
@@ -59,9 +61,14 @@ if (cd "$top" && "$python" tests/coverage/report.py --merged "$tmp/merged.json" 
         --header "" "$@" --markdown "$out") >"$tmp/report.txt" 2>&1; then
     cat "$tmp/report.txt"
     ok "coverage report ($out)"
-    if [ "$failed" = 0 ]; then
+    # The kept figures are replaced only by those of a whole measurement:
+    # every tree read, and every file of the library run at least in part.
+    unrun=$(sed -n 's/^| `\([^`]*\)` | 0\/.*/\1/p' "$out" | tr '\n' ' ')
+    if [ "$failed" = 0 ] && [ -z "$unrun" ]; then
         cp "$out" "$top/tests/coverage/coverage.md"
         ok "tests/coverage/coverage.md written"
+    else
+        say "tests/coverage/coverage.md left as it was: not a whole measurement${unrun:+ (no line run of $unrun)}"
     fi
 else
     cat "$tmp/report.txt"

@@ -4,14 +4,14 @@
 
 # --- variants -------------------------------------------------------------------
 
-# The plain build.  Its trees also carry memcheck and helgrind, which need
-# no build of their own.
+# The plain build.  Its trees also carry helgrind, which needs no build of
+# its own.
 dict_variant(release PRESET release)
 
-# memcheck on the release trees, every error fatal.  GoogleTest's death
-# tests are left out: their forked child dies by design, and the same
-# cases run in the other variants.
-dict_variant(valgrind PRESET release
+# memcheck on a plain build, every error fatal.  GoogleTest's death tests
+# are left out: their forked child dies by design, and the same cases run
+# in the other variants.
+dict_variant(valgrind PRESET valgrind
   TCLSH_RUNNER tests/checkers/memcheck.sh
   PROGRAM_RUNNER tests/checkers/memcheck.sh
   SKIP_C "Death")

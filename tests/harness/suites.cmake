@@ -203,13 +203,14 @@ endfunction()
 
 # The benchmarks in their smoke mode: every program runs and every section
 # of the report is filled (no timing is asserted); the script level also on
-# the Tcl 8.4 host when it is there, and the report says so when it is not.
+# the Tcl 8.4 host when it is here, and the report says why when it is not.
+# Both share the bench tree (build/bench), one at a time.
 function(dict_suite_bench)
   dict_host_fixture(tcl8.4-amd64)
-  dict_case(bench smoke TIMEOUT 1200 LABELS tcl8.4-amd64 NEEDS host:tcl8.4-amd64
-    COMMAND sh "${DICT_TESTS}/bench/smoke.sh" smoke)
-  dict_case(bench flood-without-8.4 TIMEOUT 900
-    COMMAND sh "${DICT_TESTS}/bench/smoke.sh" flood-without-8.4)
+  foreach(mode smoke flood)
+    dict_case(bench ${mode} TIMEOUT 1200 LABELS tcl8.4-amd64 NEEDS host:tcl8.4-amd64 LOCK bench-tree
+      COMMAND sh "${DICT_TESTS}/bench/smoke.sh" ${mode})
+  endforeach()
 endfunction()
 
 # --- the harness itself -----------------------------------------------------------

@@ -57,8 +57,10 @@ if {[llength $argv]} {
 }
 
 # Counts failures, and skips for anything but a host constraint that does
-# not hold here; prints one line "dicttest-skips: NAME=COUNT ..." that the
-# stages read.
+# not hold here.  Prints one line "dicttest-skips: NAME=COUNT ..." and, when
+# DICT_SKIPS_DIR is set (tests/harness/run.sh sets it), writes the counts of
+# the file into FILE.skips there, "total passed skipped failed NAME=COUNT
+# ...", which tests/run-all.sh adds up per host.
 proc tcltest::cleanupTestsHook {} {
     variable numTests
     variable skippedBecause
@@ -71,6 +73,12 @@ proc tcltest::cleanupTestsHook {} {
         }
     }
     puts "dicttest-skips: [join $line]"
+    if {[info exists ::env(DICT_SKIPS_DIR)]} {
+        file mkdir $::env(DICT_SKIPS_DIR)
+        set f [open [file join $::env(DICT_SKIPS_DIR) [file rootname [file tail $::argv0]].skips] w]
+        puts $f [concat $numTests(Total) $numTests(Passed) $numTests(Skipped) $numTests(Failed) $line]
+        close $f
+    }
     if {$numTests(Failed) > 0} {
         set ::dictTestFailures $numTests(Failed)
     }
