@@ -148,10 +148,12 @@ inline std::string Show(const Pairs &pairs)
 
 /*
  * Check a dictionary value against the model through the package's table:
- * its size, every key's value, a full search, and, with ownString false,
- * its string form read back by the host's list parser (each key once).  A
- * value converted from a text keeps that text (ownString), which may name
- * a key twice.
+ * its size, every key's value, a full search, and its string form read
+ * back by the host's list parser.  A value converted from a text keeps
+ * that text as its string form until it is next changed (ownString): the
+ * text may name a key twice, and must read as the model with a later key
+ * winning.  Any other string form is the package's own rendering and
+ * names each key once.
  */
 inline void RequireSameAs(Tcl_Obj *dictPtr, const Pairs &model, const std::string &context,
                           bool ownString = false)
@@ -182,12 +184,9 @@ inline void RequireSameAs(Tcl_Obj *dictPtr, const Pairs &model, const std::strin
                      context + ": search yields [" + StringOf(keyPtr) + "]");
     }
     FUZZ_REQUIRE(steps == size, context + ": search steps " + std::to_string(steps));
-    if (ownString) {
-        return;
-    }
     Pairs fromString;
     std::string text = StringOf(dictPtr);
-    FUZZ_REQUIRE(ParsePairs(text, &fromString, true) && fromString == model,
+    FUZZ_REQUIRE(ParsePairs(text, &fromString, !ownString) && fromString == model,
                  context + ": string form [" + text + "], model " + Show(model));
 }
 

@@ -12,7 +12,10 @@
  *	are not plain variable names, dict incr on text that may or may not
  *	read as an integer), either outcome is accepted and the model takes
  *	over what the variable then holds, which must still be a consistent
- *	dictionary: its size, lookups, search and string form agree.
+ *	dictionary: its size, lookups, search and string form agree.  Such a
+ *	value may be one that a body stored as text and the command converted
+ *	without changing it: its string form is then that text, which may name
+ *	a key twice, and stays so until a command changes the value.
  *
  *	Decoding, one command after another until the input ends (at most
  *	kMaxOps): one byte picks the command, further bytes its arguments.  A
@@ -104,24 +107,37 @@ private:
 
 enum class State { kUnset, kDict, kBad };
 
-/* What the variable d holds, as far as the model knows. */
+/*
+ * What the variable d holds, as far as the model knows.  When kDict, the
+ * value's string form is the package's rendering of m (each key once),
+ * unless ownString: the model took the value over (Resync) and its string
+ * form is the text it had then, ownText, which the package keeps until a
+ * command changes the value (Changed).
+ */
 struct Model {
     State state = State::kUnset;
     Pairs m;          /* the entries, when kDict */
     std::string bad;  /* the text, when kBad */
+    bool ownString = false;
+    std::string ownText;
     bool alias = false;
     Pairs aliasPairs;  /* what e held when it was set from d */
+    bool aliasOwnString = false;  /* and whether its text was its own */
+    std::string aliasOwnText;
 
+    void Changed() { ownString = false; }
     void Unset()
     {
         state = State::kUnset;
         m.clear();
+        Changed();
     }
     void Bad(const std::string &text)
     {
         state = State::kBad;
         m.clear();
         bad = text;
+        Changed();
     }
 };
 
@@ -280,11 +296,13 @@ std::vector<std::string> SortedElements(const std::string &text)
     return out;
 }
 
-/* A dictionary result read by the model; each key must occur once. */
-Pairs PairsOfResult(const std::string &text)
+/* A dictionary result read by the model; each key must occur once,
+ * unless the result is a value whose string form is its own text. */
+Pairs PairsOfResult(const std::string &text, bool ownString = false)
 {
     Pairs pairs;
-    FUZZ_REQUIRE(fuzz::ParsePairs(text, &pairs, true), Context() + "\n  result [" + text + "]");
+    FUZZ_REQUIRE(fuzz::ParsePairs(text, &pairs, !ownString),
+                 Context() + "\n  result [" + text + "]");
     return pairs;
 }
 
@@ -308,7 +326,11 @@ Tcl_Obj *StoredIn(const char *var, const std::string &key)
     return valuePtr;
 }
 
-/* The model takes over whatever d now holds; it must be consistent. */
+/*
+ * The model takes over whatever d now holds; it must be consistent.  The
+ * value's string form counts as its own text from here on: the value may
+ * have been converted from a text that names a key twice.
+ */
 void Resync(Model &model)
 {
     Tcl_Obj *value = Var("d");
@@ -322,7 +344,19 @@ void Resync(Model &model)
         return;
     }
     model.state = State::kDict;
-    REQUIRE(fuzz::ParsePairs(StringOf(value), &model.m));
+    model.ownString = true;
+    model.ownText = StringOf(value);
+    REQUIRE(fuzz::ParsePairs(model.ownText, &model.m));
+}
+
+/* A dictionary value against the model, own text included. */
+void RequireDict(Tcl_Obj *value, const Pairs &m, bool ownString, const std::string &ownText,
+                 const std::string &context)
+{
+    fuzz::RequireSameAs(value, m, context, ownString);
+    FUZZ_REQUIRE(!ownString || StringOf(value) == ownText,
+                 context + "\n  string form [" + StringOf(value) + "], its own text ["
+                     + ownText + "]");
 }
 
 /* Compare the variables with the model. */
@@ -338,13 +372,14 @@ void Check(const Model &model)
         break;
     case State::kDict:
         REQUIRE(value != nullptr);
-        fuzz::RequireSameAs(value, model.m, Context());
+        RequireDict(value, model.m, model.ownString, model.ownText, Context());
         break;
     }
     if (model.alias) {
         Tcl_Obj *alias = Var("e");
         REQUIRE(alias != nullptr);
-        fuzz::RequireSameAs(alias, model.aliasPairs, Context() + "\n  (the alias e)");
+        RequireDict(alias, model.aliasPairs, model.aliasOwnString, model.aliasOwnText,
+                    Context() + "\n  (the alias e)");
     }
 }
 
@@ -440,6 +475,7 @@ void OpSet(Reader &in, Model &model)
     }
     REQUIRE_CODE(o, TCL_OK);
     model.state = State::kDict;
+    model.Changed();
     model.m[k] = v;
 }
 
@@ -457,6 +493,7 @@ void OpSetPath(Reader &in, Model &model)
     }
     REQUIRE_CODE(o, TCL_OK);
     model.state = State::kDict;
+    model.Changed();
     nested[k2] = v;
     Tcl_Obj *stored = StoredIn("d", k1);
     fuzz::RequireSameAs(stored, nested, Context());
@@ -472,6 +509,7 @@ void OpUnset(Reader &in, Model &model)
     }
     REQUIRE_CODE(o, TCL_OK);
     model.state = State::kDict;
+    model.Changed();  /* also for an absent key */
     model.m.erase(k);
 }
 
@@ -492,6 +530,7 @@ void OpUnsetPath(Reader &in, Model &model)
         return;
     }
     REQUIRE_CODE(o, TCL_OK);
+    model.Changed();
     nested.erase(k2);
     Tcl_Obj *stored = StoredIn("d", k1);
     fuzz::RequireSameAs(stored, nested, Context());
@@ -602,6 +641,7 @@ void OpIncr(Reader &in, Model &model)
     if (model.state == State::kUnset || it == model.m.end()) {
         REQUIRE_CODE(o, TCL_OK);
         model.state = State::kDict;
+        model.Changed();
         model.m[k] = std::to_string(by);
         return;
     }
@@ -619,6 +659,9 @@ void OpIncr(Reader &in, Model &model)
         it->second = StringOf(StoredIn("d", k));
     } else {
         REQUIRE_CODE(o, TCL_ERROR);
+    }
+    if (o.code == TCL_OK) {
+        model.Changed();
     }
 }
 
@@ -656,6 +699,7 @@ void OpAppend(Reader &in, Model &model, bool listWise)
     }
     REQUIRE_CODE(o, TCL_OK);
     model.state = State::kDict;
+    model.Changed();  /* also with nothing appended */
     model.m[k] = now;
 }
 
@@ -713,9 +757,14 @@ void OpBuild(Reader &in, Model &model)
         return;
     }
     REQUIRE_CODE(o, TCL_OK);
-    FUZZ_REQUIRE(PairsOfResult(o.result) == want, Context() + "\n  want " + fuzz::Show(want));
+    /* With nothing put or removed, the result is d's value or a copy of
+     * it, with the same string form. */
+    const bool ownString = model.ownString && !changes;
+    FUZZ_REQUIRE(PairsOfResult(o.result, ownString) == want,
+                 Context() + "\n  want " + fuzz::Show(want));
     SetVar("d", lastResult);
     model.state = State::kDict;
+    model.ownString = ownString;
     model.m = want;
 }
 
@@ -796,6 +845,9 @@ void OpFor(Reader &in, Model &model)
         REQUIRE_OUTCOME(o, TCL_OK, "");
         for (auto &kv : model.m) {
             kv.second = "changed";
+        }
+        if (!m.empty()) {
+            model.Changed();
         }
         break;
     case 4:
@@ -936,6 +988,7 @@ void OpUpdate(Reader &in, Model &model)
         store(k2, y);
     }
     REQUIRE_CODE(o, code);
+    model.Changed();  /* the write-back puts or removes k1 at least */
     model.m = m;
 }
 
@@ -987,6 +1040,8 @@ void OpWith(Reader &in, Model &model)
         UnsetVar("e");
         return;
     }
+    /* The body or the write-back changes the value, or it has no entry. */
+    model.Changed();
     if (variant == 1) {
         /* The entry is added before the write-back, which then puts the
          * gathered keys back; a path through the new entry fails. */
@@ -1028,6 +1083,7 @@ void OpCreate(Reader &in, Model &model)
     REQUIRE_CODE(o, TCL_OK);
     SetVar("d", lastResult);
     model.state = State::kDict;
+    model.Changed();
     model.m = want;
 }
 
@@ -1051,12 +1107,14 @@ void OpVariable(Reader &in, Model &model)
         if (model.alias) {
             SetVar("e", Var("d"));
             model.aliasPairs = model.m;
+            model.aliasOwnString = model.ownString;
+            model.aliasOwnText = model.ownText;
         } else {
             UnsetVar("e");
         }
         break;
     default:
-        /* d's text alone, to be converted again. */
+        /* d's text alone, to be converted again: an own text stays so. */
         trail.push_back("set d [string range $d 0 end]");
         if (Tcl_Obj *value = Var("d")) {
             SetVar("d", Str(StringOf(value)));
