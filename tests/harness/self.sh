@@ -72,9 +72,9 @@ version-from-build)
     fi
     ;;
 readme-labels)
-    # The first column of the README's table of tests: `label` cells.
+    # The labels in the first column of the README's table of tests.
     listed=$(sed -n '/^## Where the tests and benchmarks live/,/^## /p' "$top/README.md" |
-             sed -n 's/^| `\([^`]*\)` |.*/\1/p' | sort -u)
+             awk -F'|' '/^\| `/ {print $2}' | grep -o '`[^`]*`' | tr -d '`' | sort -u)
     labels=$(ctest --test-dir "$toptree" --print-labels 2>/dev/null |
              sed -n 's/^  \([^ ].*\)$/\1/p' | sort -u)
     if [ -n "$labels" ] && [ "$listed" = "$labels" ]; then
