@@ -6,7 +6,9 @@
 # are.  Prints one line per failed assertion and a summary; exits 1 if any
 # assertion failed or any command failed unexpectedly.
 #
-#   tclsh 65-manpages.tcl page.n
+#   tclsh examples.tcl page.n
+#
+# The package must be the version that DICT_VERSION names (the build's).
 
 proc unescape {line} {
     string map [list \\e \\ \\- - \\& "" \\fB "" \\fI "" \\fR "" \\fP "" \
@@ -38,8 +40,8 @@ set page [lindex $argv 0]
 set checked 0
 set failures 0
 set worker [interp create]
-if {[$worker eval {package require dict}] ne "8.5.3"} {
-    puts "the example interpreter did not get dict 8.5.3"
+if {[$worker eval {package require dict}] ne $env(DICT_VERSION)} {
+    puts "the example interpreter did not get dict $env(DICT_VERSION)"
     exit 1
 }
 

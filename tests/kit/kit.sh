@@ -1,0 +1,340 @@
+#!/bin/sh
+# The installed package and its client stub kit, used the way the author of
+# a client extension uses them: the tree installed into a prefix, clients
+# of examples/client built against that installation three ways and loaded
+# beside the package in the host's shell.
+#
+#   kit.sh install          (the fixture kit.install) the tree installed
+#                           afresh into $DICT_TREE/kit-prefix: layout and
+#                           install manifest
+#   kit.sh stubslots        the stub library and the example client call
+#                           only stub slots of Tcl 8.4; the stub library
+#                           defines the kit's two names
+#   kit.sh tclsh-finds      the host's shell with TCLLIBPATH=prefix/lib
+#                           requires dict from the prefix
+#   kit.sh find-package     find_package(dict 8.4) found, dict 9.0 refused
+#   kit.sh client-cmake     the client built with find_package(dict),
+#   kit.sh client-pkgconfig with pkg-config, and
+#   kit.sh client-tea       with dictConfig.sh and the host's tclConfig.sh:
+#                           each goes through the table, keeps the kit's
+#                           names hidden and passes tests/kit/client.test
+#   kit.sh header-order     dict.h before tcl.h compiles cleanly, C and C++
+#   kit.sh refusals         Dict_InitStubs without a package, with one that
+#                           has no table, with a table of the wrong magic
+#   kit.sh shell-target     cmake --build TREE --target shell
+#   kit.sh default-prefix   a DESTDIR install with the default prefix puts
+#                           the package on a plain shell's auto_path
+#   kit.sh host-prefix      cmake --install into the host's own prefix: its
+#                           plain shell requires dict from there; then all
+#                           of it is removed again
+#
+# The checks of clients and of the kit's files read the fixture's
+# installation.  Clients are built with the host's compilers
+# (tests/kit/prefix.sh).
+. "$(dirname "$0")/../harness/lib.sh"
+. "$top/tests/kit/prefix.sh"
+cd "$top" || exit 1
+client_src=$top/examples/client
+client_version=$(sed -n 's/^project(dictclient VERSION \([0-9.]*\).*/\1/p' "$client_src/CMakeLists.txt")
+[ -n "$client_version" ] || die "no version of the client in $client_src/CMakeLists.txt"
+client_lib=libdictclient$client_version.so
+check=${1:-}
+case $check in install|shell-target|default-prefix|host-prefix|"") ;; *) kit_installed ;; esac
+host_compilers
+
+# --- clients ----------------------------------------------------------------
+
+# client_index DIR: the package index of a client built by hand, from the
+# example's own template.
+client_index() {
+    sed -e "s/@PROJECT_VERSION@/$client_version/g" -e "s/@DICTCLIENT_LIBRARY_FILE@/$client_lib/g" \
+        "$client_src/pkgIndex.tcl.in" >"$1/pkgIndex.tcl"
+}
+
+# pkgconfig_client DIR: the client built with pkg-config's flags into DIR.
+# shellcheck disable=SC2086
+pkgconfig_client() {
+    mkdir -p "$1" && client_index "$1" &&
+    $cc -shared -fPIC -fvisibility=hidden -Wall -Wextra -Werror -DUSE_TCL_STUBS $ldflags \
+        -o "$1/$client_lib" "$client_src/dictclient.c" $(kit_pc --cflags --libs dict)
+}
+
+# hidden LIB...: each client library imports no name of ours (every call
+# goes through the table) and exports nothing but its init function (the
+# kit's names stay hidden).  The names of the host's own stub library are
+# left out: 8.4's does not hide them, so every 8.4 extension exports its
+# copy of them.
+hidden() {
+    tclstubnames=$(nm --defined-only "$(kit_pc --variable=tclstublib dict)" |
+        awk 'NF == 3 && $2 ~ /[TDBC]/ {print $3}' | sort -u | tr '\n' ' ')
+    for lib in "$@"; do
+        name="$(echo "$lib" | sed "s|^$tmp/||"): calls go through the table, kit names stay hidden"
+        [ -f "$lib" ] || { fail "$name (no library)"; continue; }
+        imports=$(nm -D --undefined-only "$lib" | grep -E 'Dict|dict' || true)
+        exports=$(nm -D --defined-only "$lib" | awk '{print $3}' | grep -v '^_' |
+                  while read -r n; do case " $tclstubnames " in *" $n "*) ;; *) echo "$n" ;; esac; done |
+                  tr '\n' ' ')
+        if [ -z "$imports" ] && [ "$exports" = "Dictclient_Init " ]; then
+            ok "$name"
+        else
+            fail "$name"; echo "     imports: $imports"; echo "     exports: $exports"
+        fi
+    done
+}
+
+# beside DIR: tests/kit/client.test with the client in DIR loaded beside the
+# kit's package in the host's shell.  On a coverage tree the client and the
+# stub library in it are measured: both counters are written by that run.
+beside() {
+    touch "$tmp/before-client"
+    check "client.test with the client from $(echo "$1" | sed "s|^$tmp/||"), beside the kit's package" \
+        env -u DICTTEST_LIB DICTCLIENT_DIR="$1" DICTCLIENT_VERSION="$client_version" \
+            DICT_KIT_PACKAGE_DIR="$kit_pkgdir" \
+            TCLLIBPATH="$kit_prefix/lib $1" "$DICT_HOST_TCLSH" "$top/tests/kit/client.test"
+    grep -E '^(all|client)\.test:.*Total|^---- .*FAILED|^==== ' "$tmp/out" | indent
+    if grep -q '^DICT_COVERAGE:BOOL=ON' "$DICT_TREE/CMakeCache.txt"; then
+        name="coverage: the client's counters and those of the stub library in it were written"
+        if strings "$1/$client_lib" | grep -q 'dictstub\.dir/.*stubLib\.c\.gcda$' &&
+           [ -n "$(find "$DICT_TREE" -path '*/dictstub.dir/*' -name '*.gcda' -newer "$tmp/before-client")" ] &&
+           [ -n "$(find "$tmp" -name '*dictclient*.gcda' -newer "$tmp/before-client")" ]; then
+            ok "$name"
+        else
+            fail "$name"
+        fi
+    fi
+}
+
+# expect_load NAME PATTERN TCLLIBPATH: package require dictclient fails in
+# the host's shell with a message that matches the glob PATTERN.
+expect_load() {
+    out=$(echo "if {![catch {package require dictclient} m]} {puts LOADED} else {puts \$m}" |
+          TCLLIBPATH="$3" "$DICT_HOST_TCLSH" 2>&1)
+    case $out in
+        $2) ok "$1" ;;
+        *) fail "$1"; echo "     got: $out" ;;
+    esac
+}
+
+# plain_require: what the host's shell, with no TCLLIBPATH, says to
+# package require dict: the version, then the library loaded.
+plain_require() {
+    echo 'puts [package require dict]; puts [lindex [info loaded] 0 0]' |
+        env -u TCLLIBPATH "$DICT_HOST_TCLSH" 2>&1
+}
+
+case $check in
+install)
+    rm -rf "$kit_prefix"
+    check "cmake --install into $kit_prefix" cmake --install "$DICT_TREE" --prefix "$kit_prefix"
+    missing=""
+    for f in "lib/dict$DICT_VERSION/$kit_libfile" "lib/dict$DICT_VERSION/pkgIndex.tcl" \
+             include/dict.h include/dictVersion.h "lib/$(basename "$DICT_STUB_LIBRARY")" \
+             lib/pkgconfig/dict.pc lib/dictConfig.sh \
+             lib/cmake/dict/dictConfig.cmake lib/cmake/dict/dictConfigVersion.cmake \
+             share/man/mann/dict.n share/man/man3/DictObj.3; do
+        [ -f "$kit_prefix/$f" ] || missing="$missing $f"
+        grep -qxF "$kit_prefix/$f" "$DICT_TREE/install_manifest.txt" || missing="$missing $f(manifest)"
+    done
+    if [ -z "$missing" ]; then
+        ok "installed layout and manifest"
+    else
+        fail "installed layout and manifest; missing:$missing"
+    fi
+    version=$(kit_pc --modversion dict 2>&1)
+    if [ "$version" = "$DICT_VERSION" ]; then
+        ok "dict.pc gives version $DICT_VERSION"
+    else
+        fail "dict.pc gives version $DICT_VERSION (got: $version)"
+    fi ;;
+
+stubslots)
+    stub=$kit_prefix/lib/$(basename "$DICT_STUB_LIBRARY")
+    check "stub library defines the kit's two names" \
+        sh -c "nm '$stub' | grep -q ' [TDB] dictStubsPtr\$' && nm '$stub' | grep -q ' T Dict_InitStubs\$'"
+    # The kit serves Tcl 8.4 hosts too: it and the client call only 8.4 slots.
+    tclinc=$(kit_pc --variable=tclincludedir dict)
+    # shellcheck disable=SC2086
+    check "stub library and example client use only stub slots of Tcl 8.4" \
+        "$DICT_HOST_TCLSH" "$top/tests/binary/check-stub-slots.tcl" "$tclinc/tclDecls.h" \
+        $cxx -std=c++17 -I"$kit_prefix/include" -isystem "$tclinc" -DUSE_TCL_STUBS -DUSE_DICT_STUBS \
+        -- "$top/entry/stubLib.c" "$client_src/dictclient.c"
+    tail -n 1 "$tmp/out" | indent ;;
+
+tclsh-finds)
+    out=$(echo 'puts [package require dict]; puts [lindex [info loaded] 0 0]' |
+          TCLLIBPATH="$kit_prefix/lib" "$DICT_HOST_TCLSH" 2>&1)
+    if [ "$out" = "$DICT_VERSION
+$kit_library" ]; then
+        ok "the host's shell with TCLLIBPATH=prefix/lib requires dict $DICT_VERSION from the prefix"
+    else
+        fail "the host's shell with TCLLIBPATH=prefix/lib requires dict $DICT_VERSION from the prefix"
+        echo "$out" | indent
+    fi ;;
+
+find-package)
+    mkdir -p "$tmp/findver"
+    cat >"$tmp/findver/CMakeLists.txt" <<'EOF'
+cmake_minimum_required(VERSION 3.16)
+project(findver C)
+find_package(dict 8.4 REQUIRED)
+if(NOT dict_VERSION STREQUAL WANT OR NOT TARGET dict::stub OR NOT TARGET dict::headers)
+  message(FATAL_ERROR "dict ${dict_VERSION} (${WANT} expected), or its targets missing")
+endif()
+find_package(dict 9.0 QUIET)
+if(dict_FOUND)
+  message(FATAL_ERROR "dict 9.0 must not be satisfied by ${dict_VERSION}")
+endif()
+EOF
+    # shellcheck disable=SC2086
+    check "find_package(dict 8.4) finds $DICT_VERSION, dict 9.0 refused" \
+        cmake -S "$tmp/findver" -B "$tmp/findver/b" -DCMAKE_PREFIX_PATH="$kit_prefix" \
+              -DWANT="$DICT_VERSION" $host_toolchain ;;
+
+client-cmake)
+    build=$tmp/client-cmake
+    # shellcheck disable=SC2086
+    check "client built with find_package(dict)" sh -c "
+        cmake -S '$client_src' -B '$build' -DCMAKE_PREFIX_PATH='$kit_prefix' -DCMAKE_C_FLAGS=-Werror $host_toolchain &&
+        cmake --build '$build' &&
+        cmake --install '$build' --prefix '$tmp/clientprefix'"
+    hidden "$build/$client_lib" "$tmp/clientprefix/lib/dictclient$client_version/$client_lib"
+    beside "$tmp/clientprefix/lib/dictclient$client_version" ;;
+
+client-pkgconfig)
+    check "client built with pkg-config --cflags --libs dict" pkgconfig_client "$tmp/client-pc"
+    hidden "$tmp/client-pc/$client_lib"
+    beside "$tmp/client-pc" ;;
+
+client-tea)
+    dir=$tmp/client-tea
+    mkdir -p "$dir"
+    client_index "$dir"
+    # 8.4's tclConfig.sh writes TCL_STUB_LIB_SPEC with ${TCL_DBGX} in it.
+    check "client built from dictConfig.sh and the host's tclConfig.sh" sh -c "
+        . '$kit_prefix/lib/dictConfig.sh' && . '$DICT_HOST_CONFIG' &&
+        eval \"TCL_STUB_LIB_SPEC=\\\"\$TCL_STUB_LIB_SPEC\\\"\" &&
+        $cc -shared -fPIC -fvisibility=hidden -Wall -Wextra -Werror -DUSE_TCL_STUBS -DUSE_DICT_STUBS $ldflags \
+           \$dict_INCLUDE_SPEC \$(echo \"\$TCL_INCLUDE_SPEC\" | sed 's/^-I/-isystem /') \
+           -o '$dir/$client_lib' '$client_src/dictclient.c' \
+           \$dict_STUB_LIB_SPEC \$TCL_STUB_LIB_SPEC"
+    hidden "$dir/$client_lib"
+    beside "$dir" ;;
+
+header-order)
+    # dict.h first, then tcl.h, with every warning an error.
+    cat >"$tmp/order.c" <<'EOF'
+#define USE_TCL_STUBS 1
+#include "dict.h"
+#include <tcl.h>
+int Probe(Tcl_Interp *interp, Tcl_Obj *d) {
+    DictSearch s; Tcl_Obj *k, *v; int done, n = 0;
+    if (Dict_InitStubs(interp, "8.5", 0) == NULL) return -1;
+    if (Tcl_DictObjFirst(interp, d, &s, &k, &v, &done) != TCL_OK) return -1;
+    for (; !done; Tcl_DictObjNext(&s, &k, &v, &done)) n++;
+    return n;
+}
+EOF
+    pcflags=$(kit_pc --cflags dict)
+    check "dict.h before tcl.h compiles cleanly as C" \
+        sh -c "$cc -c -Wall -Wextra -Werror $pcflags -o '$tmp/order.o' '$tmp/order.c'"
+    check "dict.h before tcl.h compiles cleanly as C++" \
+        sh -c "$cxx -x c++ -c -Wall -Wextra -Werror $pcflags -o '$tmp/order.o' '$tmp/order.c'" ;;
+
+refusals)
+    client=$tmp/client-pc
+    check "client built with pkg-config --cflags --libs dict" pkgconfig_client "$client"
+    expect_load "no dict package: the package mechanism's message" \
+        "can't find package dict*" "$client"
+
+    mkdir -p "$tmp/notable/dict"
+    echo "package ifneeded dict $DICT_VERSION {package provide dict $DICT_VERSION}" >"$tmp/notable/dict/pkgIndex.tcl"
+    expect_load "a dict package without a table" \
+        "package \"dict\" $DICT_VERSION has no usable stub table: it provides none" "$tmp/notable $client"
+
+    mkdir -p "$tmp/badmagic"
+    cat >"$tmp/badmagic/fake.c" <<'EOF'
+#define USE_TCL_STUBS 1
+#include <tcl.h>
+/* Looks like a stub table but starts with another number. */
+static const struct { int magic; const void *hooks; void *slots[11]; } table = {
+    0x12345678, NULL, {NULL}
+};
+int Fakedict_Init(Tcl_Interp *interp) {
+    if (Tcl_InitStubs(interp, "8.4", 0) == NULL) return TCL_ERROR;
+    return Tcl_PkgProvideEx(interp, "dict", FAKE_VERSION, (ClientData) &table);
+}
+EOF
+    echo "package ifneeded dict $DICT_VERSION [list load [file join \$dir libfakedict.so] Fakedict]" \
+        >"$tmp/badmagic/pkgIndex.tcl"
+    # shellcheck disable=SC2086
+    if $cc -shared -fPIC $ldflags -DFAKE_VERSION="\"$DICT_VERSION\"" $(kit_pc --cflags dict) \
+          -o "$tmp/badmagic/libfakedict.so" "$tmp/badmagic/fake.c" "$(kit_pc --variable=tclstublib dict)" \
+          >"$tmp/out" 2>&1; then
+        expect_load "a table with the wrong magic" \
+            "package \"dict\" $DICT_VERSION has no usable stub table: wrong magic number" "$tmp/badmagic $client"
+    else
+        fail "build the wrong-magic provider"; indent <"$tmp/out"
+    fi ;;
+
+shell-target)
+    printf '%s\n' 'puts [package present dict]' 'puts [file dirname [lindex [info loaded] 0 0]]' \
+        'puts "Tcl [info tclversion]"' \
+        'set d [dict create a 1]' \
+        'dict set d b {' 'two words}' 'error boom' 'dict get $d b' |
+        cmake --build "$DICT_TREE" --target shell >"$tmp/shell.out" 2>"$tmp/shell.err"
+    if grep -qxF "$DICT_VERSION" "$tmp/shell.out" && grep -qx 'two words' "$tmp/shell.out" &&
+       grep -q '^boom' "$tmp/shell.err" && grep -qxF "$DICT_TREE" "$tmp/shell.out" &&
+       grep -qxF "Tcl $DICT_HOST_TCL" "$tmp/shell.out"; then
+        ok "shell target: the host's shell, the tree's package loaded, multi-line input, errors reported, loop goes on"
+    else
+        fail "shell target"; indent <"$tmp/shell.out"; indent <"$tmp/shell.err"
+    fi ;;
+
+default-prefix)
+    # The package directory must be one that a plain shell searches.
+    DESTDIR=$tmp/dest cmake --install "$DICT_TREE" >"$tmp/log" 2>&1
+    pkgdir=$(sed -n 's/^-- Tcl package directory: //p' "$tmp/log")
+    if [ -n "$pkgdir" ] && [ -f "$tmp/dest$pkgdir/pkgIndex.tcl" ] &&
+       echo "exit [expr {[lsearch -exact \$auto_path [file dirname {$pkgdir}]] < 0}]" |
+           env -u TCLLIBPATH "$DICT_HOST_TCLSH"; then
+        ok "the default prefix installs into $(dirname "$pkgdir"), on a plain shell's auto_path"
+    else
+        fail "the default prefix installs into a directory on a plain shell's auto_path ($pkgdir)"
+        indent <"$tmp/log"
+    fi ;;
+
+host-prefix)
+    # The host stays as it was built, for the next run and the other suites:
+    # whatever the install adds is removed, and the prefix is compared.
+    hp=$DICT_HOST_PREFIX
+    find "$hp" | sort >"$tmp/before"
+    if cmake --install "$DICT_TREE" --prefix "$hp" >"$tmp/install.log" 2>&1; then
+        out=$(plain_require)
+        if [ "$out" = "$DICT_VERSION
+$hp/lib/dict$DICT_VERSION/$kit_libfile" ]; then
+            ok "cmake --install into the host's prefix; its plain shell requires dict $DICT_VERSION from there"
+        else
+            fail "cmake --install into the host's prefix; its plain shell requires dict $DICT_VERSION from there"
+            echo "$out" | indent
+        fi
+    else
+        indent <"$tmp/install.log"; fail "cmake --install into the host's prefix $hp"
+    fi
+    [ -f "$DICT_TREE/install_manifest.txt" ] && xargs rm -f <"$DICT_TREE/install_manifest.txt"
+    find "$hp" | sort | comm -13 "$tmp/before" - | sort -r | while read -r p; do
+        if [ -d "$p" ]; then rmdir "$p"; else rm -f "$p"; fi
+    done
+    find "$hp" | sort >"$tmp/after"
+    left=$(plain_require)
+    case $left in *"can't find package dict"*) gone=1 ;; *) gone=0 ;; esac
+    if [ $gone = 1 ] && cmp -s "$tmp/before" "$tmp/after"; then
+        ok "everything installed removed again: the prefix as before, its plain shell finds no dict"
+    else
+        fail "everything installed removed again: the prefix as before, its plain shell finds no dict"
+        diff "$tmp/before" "$tmp/after" | indent; echo "$left" | indent
+    fi ;;
+
+*)
+    die "kit.sh: no check \"$check\"" ;;
+esac
+summary

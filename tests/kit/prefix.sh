@@ -1,0 +1,47 @@
+# The kit's installation, as the kit and docs tests see it (sourced after
+# tests/harness/lib.sh, in a test run through tests/harness/run.sh):
+#
+#   kit_prefix        where the fixture kit.install puts the tree's package
+#                     ($DICT_TREE/kit-prefix, made afresh by each run)
+#   kit_pkgdir        the package's directory below it, kit_libfile the
+#                     library's name, kit_library its path there
+#   kit_pc ARGS...    pkg-config on the kit's dict.pc
+#   kit_installed     stops the test unless the fixture has installed it
+#   host_compilers    sets cc, cxx (the host's compilers, command words) and
+#                     ldflags (what linking for the host adds)
+#   host_toolchain    the cmake option that selects the host's toolchain, or
+#                     nothing
+
+kit_prefix=$DICT_TREE/kit-prefix
+kit_libfile=$(basename "$DICT_LIBRARY")
+kit_pkgdir=$kit_prefix/lib/dict$DICT_VERSION
+kit_library=$kit_pkgdir/$kit_libfile
+
+kit_pc() { PKG_CONFIG_PATH="$kit_prefix/lib/pkgconfig" pkg-config "$@"; }
+
+kit_installed() {
+    if [ ! -f "$kit_prefix/lib/pkgconfig/dict.pc" ] || [ ! -f "$kit_library" ]; then
+        die "the kit is not installed in $kit_prefix (the fixture kit.install makes it)"
+    fi
+}
+
+host_toolchain=${DICT_HOST_TOOLCHAIN:+-DCMAKE_TOOLCHAIN_FILE=$DICT_HOST_TOOLCHAIN}
+
+# The host's compilers: cc and c++ as PATH finds them (on a coverage tree
+# run.sh puts the tree's wrappers first, which add the gcov flags), or the
+# compilers and flags that the host's CMake toolchain sets, as CMake reads
+# them.
+host_compilers() {
+    cc=cc cxx=c++ ldflags=""
+    [ -n "${DICT_HOST_TOOLCHAIN:-}" ] || return 0
+    mkdir -p "$tmp/toolchain"
+    cat >"$tmp/toolchain/CMakeLists.txt" <<'EOF'
+cmake_minimum_required(VERSION 3.16)
+project(toolchain C CXX)
+file(WRITE "${CMAKE_BINARY_DIR}/compilers.sh"
+  "cc='${CMAKE_C_COMPILER} ${CMAKE_C_FLAGS}'\ncxx='${CMAKE_CXX_COMPILER} ${CMAKE_CXX_FLAGS}'\nldflags='${CMAKE_SHARED_LINKER_FLAGS}'\n")
+EOF
+    cmake -S "$tmp/toolchain" -B "$tmp/toolchain/b" "$host_toolchain" >"$tmp/toolchain.log" 2>&1 ||
+        { indent <"$tmp/toolchain.log"; die "the host's toolchain $DICT_HOST_TOOLCHAIN"; }
+    . "$tmp/toolchain/b/compilers.sh"
+}
