@@ -4,14 +4,16 @@
 # added up, and written as a table per file (each tree's line figure beside
 # the sum) with the uncovered lines and the lines with a branch never taken.
 #
-#   report.sh TREE...
+#   report.sh HOST=TREE...     each coverage tree, with the host it is for
 #
-# Runs after the last test of the coverage variant.  Fails when a tree left
-# no counters of the library or a source file of the library was not
-# measured; it never fails on a figure.  The report goes to coverage.md of
-# the first tree and, when the measurement was whole (every tree read, every
-# file of the library run), to tests/coverage/coverage.md, the figures that
-# the project keeps.
+# Runs after the last test of the coverage variant, over the trees whose
+# tests ran: a tree whose host is not here, or none of whose tests ran in
+# this selection, is left out and named (with none left the test is
+# skipped).  Fails when gcovr cannot read a tree or a source file of the
+# library was not measured; it never fails on a figure.  The report goes
+# to coverage.md of the first tree and, when the measurement was whole
+# (every tree measured, every file of the library run), to
+# tests/coverage/coverage.md, the figures that the project keeps.
 . "$(dirname "$0")/../harness/lib.sh"
 gcovr=$(command -v gcovr) || die "gcovr is installed (tests/deps/coverage.txt)"
 # gcovr's own interpreter runs the report script.
@@ -20,12 +22,16 @@ python=$(sed -n '1s/^#! *//p' "$gcovr" | awk '{print $1}')
 cd "$top" || exit 1   # gcovr reads relative filters from the current directory
 filters="--filter value/ --filter command/ --filter entry/"
 
-tracefiles="" runargs="" headers="" measured=0
-for tree in "$@"; do
-    label=$(sed -n "s/^DICT_TREE_HOST='\(.*\)'$/\1/p" "$tree/dict-tree.env" 2>/dev/null)
-    [ -n "$label" ] || { fail "$tree: a coverage tree (no dict-tree.env)"; continue; }
-    if [ -z "$(find "$tree" \( -path '*/dict.dir/*' -o -path '*/dictstub.dir/*' \) -name '*.gcda')" ]; then
-        fail "$label: the tests left counters of the library in $tree"; continue
+tracefiles="" runargs="" headers="" measured=0 left_out=""
+out=${1#*=}/coverage.md
+for pair in "$@"; do
+    label=${pair%%=*} tree=${pair#*=}
+    state=$(. "$DICT_HOSTS_ENV_DIR/$label.env" && cat "$DICT_HOST_STATE" 2>/dev/null)
+    if [ "$state" != ready ]; then
+        left_out="$left_out $label (host: ${state:-not provided})"; continue
+    fi
+    if [ -z "$(find "$tree" \( -path '*/dict.dir/*' -o -path '*/dictstub.dir/*' \) -name '*.gcda' 2>/dev/null)" ]; then
+        left_out="$left_out $label (none of its tests ran)"; continue
     fi
     if "$gcovr" -r "$top" -j "$jobs" $filters --exclude-unreachable-branches \
             --json "$tmp/$label.json" "$tree" >"$tmp/gcovr.log" 2>&1; then
@@ -38,6 +44,8 @@ for tree in "$@"; do
         indent <"$tmp/gcovr.log"; fail "$label: counters read by gcovr"
     fi
 done
+[ -n "$left_out" ] && say "left out:$left_out"
+[ $measured -gt 0 ] || [ "$failed" -gt 0 ] || skip "no coverage tree was measured in this run:$left_out"
 [ $measured -gt 0 ] || summary
 "$gcovr" -r "$top" $tracefiles --json "$tmp/merged.json" >"$tmp/merge.log" 2>&1 ||
     { indent <"$tmp/merge.log"; die "the counters of all trees added up"; }
@@ -48,7 +56,6 @@ for f in "$top"/value/*.cpp "$top"/command/*.cpp "$top"/entry/*.cpp "$top"/entry
 done
 gccv=$(gcc -dumpfullversion 2>/dev/null || gcc -dumpversion)
 gcovrv=$("$gcovr" --version | sed -n '1s/^gcovr *//p')
-out=$1/coverage.md
 set --
 IFS='|'
 for h in $headers; do [ -n "$h" ] && set -- "$@" --header "$h"; done
@@ -64,11 +71,11 @@ if (cd "$top" && "$python" tests/coverage/report.py --merged "$tmp/merged.json" 
     # The kept figures are replaced only by those of a whole measurement:
     # every tree read, and every file of the library run at least in part.
     unrun=$(sed -n 's/^| `\([^`]*\)` | 0\/.*/\1/p' "$out" | tr '\n' ' ')
-    if [ "$failed" = 0 ] && [ -z "$unrun" ]; then
+    if [ "$failed" = 0 ] && [ -z "$unrun" ] && [ -z "$left_out" ]; then
         cp "$out" "$top/tests/coverage/coverage.md"
         ok "tests/coverage/coverage.md written"
     else
-        say "tests/coverage/coverage.md left as it was: not a whole measurement${unrun:+ (no line run of $unrun)}"
+        say "tests/coverage/coverage.md left as it was: not a whole measurement${unrun:+ (no line run of $unrun)}${left_out:+ (left out:$left_out)}"
     fi
 else
     cat "$tmp/report.txt"
