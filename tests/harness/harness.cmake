@@ -57,15 +57,21 @@ function(dict_host name)
   endforeach()
 endfunction()
 
-# dict_host_get(OUT NAME KEY): a fact of a described host; a name that no
-# entry describes is an error that names it.
-function(dict_host_get out name key)
-  get_property(known GLOBAL PROPERTY DICT_HOSTS)
+# dict_entry_get(OUT KIND NAME KEY FILE): a fact of the entry NAME of KIND
+# (HOST or VARIANT); a name that no entry describes is an error naming it.
+function(dict_entry_get out kind name key file)
+  get_property(known GLOBAL PROPERTY DICT_${kind}S)
   if(NOT name IN_LIST known)
+    string(TOLOWER "${kind}" what)
     string(REPLACE ";" ", " known "${known}")
-    message(FATAL_ERROR "no host named \"${name}\" is described in tests/hosts/hosts.cmake (described: ${known})")
+    message(FATAL_ERROR "no ${what} named \"${name}\" is described in ${file} (described: ${known})")
   endif()
-  get_property(value GLOBAL PROPERTY DICT_HOST_${name}_${key})
+  get_property(value GLOBAL PROPERTY DICT_${kind}_${name}_${key})
+  set(${out} "${value}" PARENT_SCOPE)
+endfunction()
+
+function(dict_host_get out name key)
+  dict_entry_get(value HOST ${name} ${key} tests/hosts/hosts.cmake)
   set(${out} "${value}" PARENT_SCOPE)
 endfunction()
 
@@ -191,11 +197,7 @@ function(dict_variant name)
 endfunction()
 
 function(dict_variant_get out name key)
-  get_property(known GLOBAL PROPERTY DICT_VARIANTS)
-  if(NOT name IN_LIST known)
-    message(FATAL_ERROR "no variant named \"${name}\" (tests/harness/matrix.cmake)")
-  endif()
-  get_property(value GLOBAL PROPERTY DICT_VARIANT_${name}_${key})
+  dict_entry_get(value VARIANT ${name} ${key} tests/harness/matrix.cmake)
   set(${out} "${value}" PARENT_SCOPE)
 endfunction()
 

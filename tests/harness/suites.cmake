@@ -147,6 +147,24 @@ endfunction()
 
 # --- what users run ---------------------------------------------------------------
 
+# dict_script_checks(SUITE SCRIPT [NEEDS fixture...] [ALONE check...]
+#                    CHECKS check...): one case per check of a suite's script
+# (tests/SCRIPT CHECK).  The ALONE ones must find no dict package installed
+# system-wide, so they never run beside a test that installs one.
+function(dict_script_checks suite script)
+  cmake_parse_arguments(S "" "" "NEEDS;ALONE;CHECKS" ${ARGN})
+  foreach(check IN LISTS S_CHECKS)
+    set(extra "")
+    if(check IN_LIST S_ALONE)
+      list(APPEND extra LOCK system-packages)
+    endif()
+    if(S_NEEDS)
+      list(APPEND extra NEEDS ${S_NEEDS})
+    endif()
+    dict_case(${suite} ${check} ${extra} COMMAND sh "${DICT_TESTS}/${script}" ${check})
+  endforeach()
+endfunction()
+
 # The examples, the way the README runs them, each checked for its exact
 # output; on the machine's own host also the README's first command with no
 # build yet, and the expected files against the data they come from.
@@ -155,13 +173,7 @@ function(dict_suite_examples)
   if(host STREQUAL DICT_DEFAULT_HOST)
     list(APPEND checks expected-files first-run)
   endif()
-  foreach(check IN LISTS checks)
-    set(lock "")
-    if(check STREQUAL "need-package")
-      set(lock LOCK system-packages)   # must find no package installed
-    endif()
-    dict_case(examples ${check} ${lock} COMMAND sh "${DICT_TESTS}/examples/examples.sh" ${check})
-  endforeach()
+  dict_script_checks(examples examples/examples.sh ALONE need-package CHECKS ${checks})
 endfunction()
 
 # The installed package and its client stub kit: the tree installed into a
@@ -176,13 +188,7 @@ function(dict_suite_kit)
   if(host STREQUAL DICT_DEFAULT_HOST)
     list(APPEND checks default-prefix)
   endif()
-  foreach(check IN LISTS checks)
-    set(lock "")
-    if(check STREQUAL "refusals")
-      set(lock LOCK system-packages)   # must find no package installed
-    endif()
-    dict_case(kit ${check} NEEDS "${fixture}" ${lock} COMMAND sh "${DICT_TESTS}/kit/kit.sh" ${check})
-  endforeach()
+  dict_script_checks(kit kit/kit.sh NEEDS "${fixture}" ALONE refusals CHECKS ${checks})
 endfunction()
 
 # `cmake --install` into the host's own prefix, after which the host's plain
@@ -196,9 +202,8 @@ endfunction()
 # The manual pages: they render, cover every subcommand and function, and
 # their examples give the stated results (against the kit's installation).
 function(dict_suite_docs)
-  foreach(check render coverage script-examples c-examples installed)
-    dict_case(docs ${check} NEEDS "kit:${row}" COMMAND sh "${DICT_TESTS}/docs/docs.sh" ${check})
-  endforeach()
+  dict_script_checks(docs docs/docs.sh NEEDS "kit:${row}"
+    CHECKS render coverage script-examples c-examples installed)
 endfunction()
 
 # The benchmarks in their smoke mode: every program runs and every section
