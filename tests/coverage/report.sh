@@ -9,8 +9,9 @@
 # Runs after the last test of the coverage variant, over the trees whose
 # tests ran: a tree whose host is not here, or none of whose tests ran in
 # this selection, is left out and named (with none left the test is
-# skipped).  Fails when gcovr cannot read a tree or a source file of the
-# library was not measured; it never fails on a figure.  The report goes
+# skipped).  Fails when the tests of a tree ran but left no counters, gcovr
+# cannot read a tree, or a source file of the library was not measured; it
+# never fails on a figure.  The report goes
 # to coverage.md of the first tree and, when the measurement was whole
 # (every tree measured, every file of the library run), to
 # tests/coverage/coverage.md, the figures that the project keeps.
@@ -30,8 +31,11 @@ for pair in "$@"; do
     if [ "$state" != ready ]; then
         left_out="$left_out $label (host: ${state:-not provided})"; continue
     fi
-    if [ -z "$(find "$tree" \( -path '*/dict.dir/*' -o -path '*/dictstub.dir/*' \) -name '*.gcda' 2>/dev/null)" ]; then
+    if [ ! -f "$tree/tests-ran" ]; then
         left_out="$left_out $label (none of its tests ran)"; continue
+    fi
+    if [ -z "$(find "$tree" \( -path '*/dict.dir/*' -o -path '*/dictstub.dir/*' \) -name '*.gcda' 2>/dev/null)" ]; then
+        fail "$label: its tests ran but left no counters of the library in $tree"; continue
     fi
     if "$gcovr" -r "$top" -j "$jobs" $filters --exclude-unreachable-branches \
             --json "$tmp/$label.json" "$tree" >"$tmp/gcovr.log" 2>&1; then

@@ -323,12 +323,13 @@ endfunction()
 
 # dict_case(SUITE CASE [TIMEOUT s] [LABELS l...] [NEEDS fixture...]
 #           [SETS_UP fixture] [CLEANS_UP fixture] [WITHOUT fixture...]
-#           [LOCK resource...] COMMAND cmd...): one test of the current row.
-# Seen from the row's variables (dict_run): its command runs through
-# run.sh for the row's host and tree, and it requires the row's fixtures
+#           [LOCK resource...] [NO_TREE] COMMAND cmd...): one test of the
+# current row.  Seen from the row's variables (dict_run): its command runs
+# through run.sh for the row's host and tree (no tree with NO_TREE, for a
+# test about trees rather than in one), and it requires the row's fixtures
 # (but those given as WITHOUT) and those it NEEDS.
 function(dict_case suite case)
-  cmake_parse_arguments(C "" "TIMEOUT;SETS_UP;CLEANS_UP" "COMMAND;LABELS;NEEDS;WITHOUT;LOCK" ${ARGN})
+  cmake_parse_arguments(C "NO_TREE" "TIMEOUT;SETS_UP;CLEANS_UP" "COMMAND;LABELS;NEEDS;WITHOUT;LOCK" ${ARGN})
   set(name "${row}/${suite}.${case}")
   if(NOT C_TIMEOUT)
     set(C_TIMEOUT 300)
@@ -337,8 +338,12 @@ function(dict_case suite case)
   if(C_WITHOUT)
     list(REMOVE_ITEM fixtures ${C_WITHOUT})
   endif()
+  set(in "${tree}")
+  if(C_NO_TREE)
+    set(in -)
+  endif()
   add_test(NAME "${name}"
-    COMMAND sh "${DICT_HARNESS_DIR}/run.sh" "${hostenv}" "${tree}" ${C_COMMAND})
+    COMMAND sh "${DICT_HARNESS_DIR}/run.sh" "${hostenv}" "${in}" ${C_COMMAND})
   set_property(TEST "${name}" PROPERTY LABELS ${suite} ${row_labels} ${C_LABELS})
   set_property(TEST "${name}" PROPERTY FIXTURES_REQUIRED ${fixtures})
   set_property(TEST "${name}" PROPERTY SKIP_RETURN_CODE 77)

@@ -54,7 +54,7 @@ dict_run(release tcl8.4-amd64 script c binary soak fuzz-replay examples kit inst
 dict_run(release tcl8.6-amd64 FROM tcl8.4-amd64 script)
 dict_run(asan tcl8.4-amd64 script c fuzz-replay)
 dict_run(release tcl8.4-amd64-threads threads)
-dict_run(release tcl8.4-i386 script c)
+dict_run(release tcl8.4-i386 script c binary)
 
 # Coverage over the paths that each host takes: 8.6 (with the client kit,
 # so the stub library is measured too), and 8.4 amd64 and i386, where the

@@ -59,8 +59,10 @@ function(dict_suite_c)
   endforeach()
 endfunction()
 
-# The built library's binary interface, and the stub slots its sources call.
+# The built library: for the host's CPU, its binary interface, and the stub
+# slots its sources call.
 function(dict_suite_binary)
+  dict_case(binary arch COMMAND sh "${DICT_TESTS}/binary/check-arch.sh")
   dict_case(binary exports COMMAND sh "${DICT_TESTS}/binary/check-exports.sh")
   dict_case(binary stubslots COMMAND sh "${DICT_TESTS}/binary/stubslots.sh")
   # The check must be able to fail: a source calling an 8.6-only slot.
@@ -141,7 +143,7 @@ function(dict_suite_coverage)
   dict_case(coverage canary COMMAND sh "${DICT_TESTS}/coverage/canary.sh")
   get_property(trees GLOBAL PROPERTY DICT_TREES_coverage)
   list(REMOVE_DUPLICATES trees)
-  dict_case(coverage report COMMAND sh "${DICT_TESTS}/coverage/report.sh" ${trees}
+  dict_case(coverage report NO_TREE COMMAND sh "${DICT_TESTS}/coverage/report.sh" ${trees}
     WITHOUT coverage-counters CLEANS_UP coverage-counters)
 endfunction()
 

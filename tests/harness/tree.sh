@@ -7,8 +7,9 @@
 # TOOLCHAIN is the host's CMake toolchain file, or empty.  Run through
 # run.sh for HOST, whose facts it takes: the tree is built against the
 # host's tclConfig.sh.  An existing tree is reconfigured and built again
-# (only what changed is rebuilt).  A coverage tree's counters are zeroed
-# after the build.  The log is DIR/tree.log; its tail is shown on failure.
+# (only what changed is rebuilt).  After the build no test has run in it
+# (run.sh marks that one has, in DICT/tests-ran), and a coverage tree's
+# counters are zeroed.  The log is DIR/tree.log; its tail is shown on failure.
 . "$(dirname "$0")/lib.sh"
 preset=$1 dir=$2 host=$3 variant=$4 toolchain=$5
 shift 5
@@ -30,6 +31,7 @@ build_args=""
 if ! cmake --build "$dir" -j"$jobs" $build_args >>"$log" 2>&1; then
     tail -n 60 "$log"; die "build $dir (log: $log)"
 fi
+rm -f "$dir/tests-ran"
 grep -q '^DICT_COVERAGE:BOOL=ON' "$dir/CMakeCache.txt" &&
     find "$dir" -name '*.gcda' -exec rm -f {} +
 say "built $dir"

@@ -13,7 +13,8 @@
  *	pointers, and every value stays with the thread that made it.
  *
  *	Exit status: 0 passed, 1 failed, 77 skipped (the host is not built
- *	for threads).  Environment: TCLLIBPATH names the build directory,
+ *	for threads; a failure when DICT_HOST_THREADED=1 says it is).
+ *	Environment: TCLLIBPATH names the build directory,
  *	DICT_LIBRARY the library (tests/embed/embed.h), DICT_THREAD_ROUNDS the
  *	number of workload rounds per thread (default 100; 10 under valgrind or
  *	a sanitizer).
@@ -178,6 +179,13 @@ int main(int, char **argv)
     bool isThreaded = threaded != nullptr && strcmp(threaded, "0") != 0;
     Tcl_DeleteInterp(probe);
     if (!isThreaded) {
+        /* A host whose entry says it is threaded must be (the harness
+         * exports what the entry says). */
+        const char *promised = getenv("DICT_HOST_THREADED");
+        if (promised != nullptr && strcmp(promised, "1") == 0) {
+            printf("threads: FAILED: the host's entry says threaded, its interpreter is not\n");
+            return 1;
+        }
         printf("threads skipped: the host Tcl is not built for threads\n");
         return 77;
     }
