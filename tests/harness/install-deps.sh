@@ -9,14 +9,13 @@
 # cannot install says what is missing and goes on (exit 0: the tests that
 # need it fail or skip, each saying why); with --packages the exit status
 # is 1 and the reason is printed, so that the caller can tell.
-set -u
-here=$(cd "$(dirname "$0")/../.." && pwd)
+. "$(dirname "$0")/lib.sh"
 if [ "${1:-}" = --packages ]; then
     shift
     pkgs=$*
     strict=1
 else
-    pkgs=$(cat "$here"/tests/deps/*.txt | sed 's/#.*//' | tr -s ' \t' '\n' | sed '/^$/d' | sort -u)
+    pkgs=$(cat "$top"/tests/deps/*.txt | sed 's/#.*//' | tr -s ' \t' '\n' | sed '/^$/d' | sort -u)
     strict=0
 fi
 
@@ -31,7 +30,7 @@ if [ "$(id -u)" != 0 ] || ! command -v apt-get >/dev/null 2>&1; then
     [ $strict = 1 ] && exit 1
     exit 0
 fi
-echo "install-deps: installing$missing" >&2
+say "installing$missing" >&2
 export DEBIAN_FRONTEND=noninteractive
 archs=$(echo "$missing" | tr ' ' '\n' | sed -n 's/.*:\([a-z0-9]*\)$/\1/p' | sort -u)
 for a in $archs; do

@@ -6,9 +6,9 @@
 # gcc -m32 against the i386 libtcl.
 #
 #   sh tests/hosts/debian-i386.sh PREFIX
-set -u
+. "$(dirname "$0")/../harness/lib.sh"
 prefix=${1:?usage: debian-i386.sh PREFIX}
-here=$(cd "$(dirname "$0")" && pwd)
+here=$top/tests/hosts
 config=/usr/lib/i386-linux-gnu/tcl8.6/tclConfig.sh
 libtcl=/usr/lib/i386-linux-gnu/libtcl8.6.so
 [ -f "$config" ] && [ -f "$libtcl" ] || { echo "no i386 Tcl 8.6 ($config, $libtcl)" >&2; exit 2; }

@@ -5,7 +5,7 @@
 #   sh tests/hosts/system.sh PREFIX
 #
 # Exits 2 (it cannot be had) when there is no tclsh or no tclConfig.sh.
-set -u
+. "$(dirname "$0")/../harness/lib.sh"
 prefix=${1:?usage: system.sh PREFIX}
 tclsh=$(command -v tclsh8.6 || command -v tclsh) || { echo "no tclsh on PATH" >&2; exit 2; }
 libdir=$(echo 'puts [::tcl::pkgconfig get libdir,runtime]' | "$tclsh") || exit 1

@@ -11,11 +11,10 @@
 #
 # CFLAGS carry -fwrapv: without it gcc 12 miscompiles 8.4's formatting of
 # the most negative integer.
-set -u
+. "$(dirname "$0")/../harness/lib.sh"
 prefix=${1:?usage: tcl84-source.sh PREFIX ARCH [threads]}
 arch=${2:?usage: tcl84-source.sh PREFIX ARCH [threads]}
 variant=${3:-}
-top=$(cd "$(dirname "$0")/../.." && pwd)
 src=${TCL84_SRC:-$top/../shared/hosts/tcl8.4.20-src.tar.gz}
 
 case $arch in
@@ -39,19 +38,16 @@ if [ ! -f "$src" ]; then
 fi
 
 mkdir -p "$(dirname "$prefix")" || exit 1
-work=$(mktemp -d "$prefix.build.XXXXXX") || exit 1
 log=$prefix.log
-jobs=$(nproc 2>/dev/null || echo 2)
 (
     set -e
-    tar -xzf "$src" -C "$work"
-    cd "$work"/tcl8.4.20/unix
+    tar -xzf "$src" -C "$tmp"
+    cd "$tmp"/tcl8.4.20/unix
     CC="$cc" CFLAGS="-O2 -fwrapv" sh ./configure --prefix="$prefix" $conf
     make -j"$jobs"
     make install
 ) >"$log" 2>&1
 status=$?
-rm -rf "$work"
 if [ $status -ne 0 ] || [ ! -x "$prefix/bin/tclsh8.4" ]; then
     tail -n 30 "$log" >&2
     echo "tcl84-source: building Tcl 8.4.20 for $arch${variant:+ ($variant)} FAILED (log: $log)" >&2
