@@ -50,11 +50,12 @@ for env in "$build"/harness/hosts/*.env; do
     state=$(cat "$build/harness/hosts/$name.state" 2>/dev/null || echo "not used by this run")
     printf '  %-22s %s\n' "$name" "$state"
 done
-# The script tests' own counts, per host and tree: every skip is for a
+# tcltest's own counts, per host and tree: every skip is for a
 # constraint of the host (tests/script/setup.tcl fails any other).
 if [ -d "$build/harness/skips" ]; then
     echo
-    echo "script tests, per host and tree (tests, passed, skipped for a host constraint, failed):"
+    echo "tcltest runs (the script suite, the soak, the kit's client), per host and tree:"
+    echo "  (tests, passed, skipped for a constraint of the host, failed)"
     for dir in "$build"/harness/skips/*/*; do
         [ -d "$dir" ] || continue
         cat "$dir"/*.skips 2>/dev/null | awk -v where="$(basename "$(dirname "$dir")") in $(basename "$dir")" '
