@@ -24,14 +24,7 @@ ex=$top/examples
 # expect NAME EXPECTED-FILE ARGS...: run.sh ARGS prints exactly the file.
 expect() {
     name=$1 want=$2; shift 2
-    if sh "$ex/run.sh" "$@" >"$tmp/stdout" 2>"$tmp/stderr" </dev/null &&
-       tr -d '\r' <"$tmp/stdout" | cmp -s - "$want" && [ ! -s "$tmp/stderr" ]; then
-        ok "$name"
-    else
-        fail "$name"
-        tr -d '\r' <"$tmp/stdout" | diff "$want" - | head -20 | indent
-        head -20 "$tmp/stderr" | sed 's/^/     stderr: /'
-    fi
+    check_output "$name" "$want" sh "$ex/run.sh" "$@"
 }
 
 case $1 in

@@ -8,6 +8,9 @@
 #   ok TEXT / fail TEXT   one check passed or failed ("ok   ..." / "FAIL ...")
 #   check TEXT CMD...     ok when CMD succeeds, else fail with the tail of
 #                         its output (which stays in $tmp/out)
+#   check_output TEXT FILE CMD...  ok when CMD succeeds, prints exactly
+#                         FILE (carriage returns aside) and nothing on
+#                         stderr; else fail with the difference
 #   skip TEXT             the whole test cannot run here: says why, exits 77
 #   summary               "NAME: N passed, N failed"; exits 0 or 1
 #
@@ -37,6 +40,18 @@ check() {
     else
         fail "$name"
         sed 's/^/     /' "$tmp/out" | tail -20
+    fi
+}
+
+check_output() {
+    name=$1 want=$2; shift 2
+    if "$@" >"$tmp/stdout" 2>"$tmp/stderr" </dev/null &&
+       tr -d '\r' <"$tmp/stdout" | cmp -s - "$want" && [ ! -s "$tmp/stderr" ]; then
+        ok "$name"
+    else
+        fail "$name"
+        tr -d '\r' <"$tmp/stdout" | diff "$want" - | head -20 | indent
+        head -20 "$tmp/stderr" | sed 's/^/     stderr: /'
     fi
 }
 
