@@ -30,34 +30,16 @@
 #
 # The checks of clients and of the kit's files read the fixture's
 # installation.  Clients are built with the host's compilers
-# (tests/kit/prefix.sh).
+# (tests/kit/prefix.sh), as tests/kit/clients.sh builds and runs them.
 . "$(dirname "$0")/../harness/lib.sh"
 . "$top/tests/kit/prefix.sh"
+. "$top/tests/kit/clients.sh"
 cd "$top" || exit 1
-client_src=$top/examples/client
-client_version=$(sed -n 's/^project(dictclient VERSION \([0-9.]*\).*/\1/p' "$client_src/CMakeLists.txt")
-[ -n "$client_version" ] || die "no version of the client in $client_src/CMakeLists.txt"
-client_lib=libdictclient$client_version.so
 check=${1:-}
 case $check in install|shell-target|default-prefix|host-prefix|"") ;; *) kit_installed ;; esac
 host_compilers
 
 # --- clients ----------------------------------------------------------------
-
-# client_index DIR: the package index of a client built by hand, from the
-# example's own template.
-client_index() {
-    sed -e "s/@PROJECT_VERSION@/$client_version/g" -e "s/@DICTCLIENT_LIBRARY_FILE@/$client_lib/g" \
-        "$client_src/pkgIndex.tcl.in" >"$1/pkgIndex.tcl"
-}
-
-# pkgconfig_client DIR: the client built with pkg-config's flags into DIR.
-# shellcheck disable=SC2086
-pkgconfig_client() {
-    mkdir -p "$1" && client_index "$1" &&
-    $cc -shared -fPIC -fvisibility=hidden -Wall -Wextra -Werror -DUSE_TCL_STUBS $ldflags \
-        -o "$1/$client_lib" "$client_src/dictclient.c" $(kit_pc --cflags --libs dict)
-}
 
 # hidden LIB...: each client library imports no name of ours (every call
 # goes through the table) and exports nothing but its init function (the
@@ -80,28 +62,6 @@ hidden() {
             fail "$name"; echo "     imports: $imports"; echo "     exports: $exports"
         fi
     done
-}
-
-# beside DIR: tests/kit/client.test with the client in DIR loaded beside the
-# kit's package in the host's shell.  On a coverage tree the client and the
-# stub library in it are measured: both counters are written by that run.
-beside() {
-    touch "$tmp/before-client"
-    check "client.test with the client from $(echo "$1" | sed "s|^$tmp/||"), beside the kit's package" \
-        env -u DICTTEST_LIB DICTCLIENT_DIR="$1" DICTCLIENT_VERSION="$client_version" \
-            DICT_KIT_PACKAGE_DIR="$kit_pkgdir" \
-            TCLLIBPATH="$kit_prefix/lib $1" "$DICT_HOST_TCLSH" "$top/tests/kit/client.test"
-    grep -E '^(all|client)\.test:.*Total|^---- .*FAILED|^==== ' "$tmp/out" | indent
-    if grep -q '^DICT_COVERAGE:BOOL=ON' "$DICT_TREE/CMakeCache.txt"; then
-        name="coverage: the client's counters and those of the stub library in it were written"
-        if strings "$1/$client_lib" | grep -q 'dictstub\.dir/.*stubLib\.c\.gcda$' &&
-           [ -n "$(find "$DICT_TREE" -path '*/dictstub.dir/*' -name '*.gcda' -newer "$tmp/before-client")" ] &&
-           [ -n "$(find "$tmp" -name '*dictclient*.gcda' -newer "$tmp/before-client")" ]; then
-            ok "$name"
-        else
-            fail "$name"
-        fi
-    fi
 }
 
 # expect_load NAME PATTERN TCLLIBPATH: package require dictclient fails in
@@ -198,12 +158,12 @@ client-cmake)
         cmake --build '$build' &&
         cmake --install '$build' --prefix '$tmp/clientprefix'"
     hidden "$build/$client_lib" "$tmp/clientprefix/lib/dictclient$client_version/$client_lib"
-    beside "$tmp/clientprefix/lib/dictclient$client_version" ;;
+    beside "$tmp/clientprefix/lib/dictclient$client_version" "$kit_prefix/lib" "$kit_pkgdir" ;;
 
 client-pkgconfig)
-    check "client built with pkg-config --cflags --libs dict" pkgconfig_client "$tmp/client-pc"
+    check "client built with pkg-config --cflags --libs dict" pkgconfig_client "$tmp/client-pc" "$kit_prefix/lib/pkgconfig"
     hidden "$tmp/client-pc/$client_lib"
-    beside "$tmp/client-pc" ;;
+    beside "$tmp/client-pc" "$kit_prefix/lib" "$kit_pkgdir" ;;
 
 client-tea)
     dir=$tmp/client-tea
@@ -218,7 +178,7 @@ client-tea)
            -o '$dir/$client_lib' '$client_src/dictclient.c' \
            \$dict_STUB_LIB_SPEC \$TCL_STUB_LIB_SPEC"
     hidden "$dir/$client_lib"
-    beside "$dir" ;;
+    beside "$dir" "$kit_prefix/lib" "$kit_pkgdir" ;;
 
 header-order)
     # dict.h first, then tcl.h, with every warning an error.
@@ -242,7 +202,7 @@ EOF
 
 refusals)
     client=$tmp/client-pc
-    check "client built with pkg-config --cflags --libs dict" pkgconfig_client "$client"
+    check "client built with pkg-config --cflags --libs dict" pkgconfig_client "$client" "$kit_prefix/lib/pkgconfig"
     expect_load "no dict package: the package mechanism's message" \
         "can't find package dict*" "$client"
 

@@ -1,0 +1,55 @@
+# shellcheck shell=sh
+# The example client extension (examples/client) as the tests build it by
+# hand and run it, against any kit: an installed one (tests/kit/kit.sh) or
+# one unpacked from a binary package (tests/packages/).  Sourced after
+# tests/harness/lib.sh and tests/kit/prefix.sh (host_compilers sets the
+# compilers that pkgconfig_client uses).
+#
+#   client_src client_version client_lib  its sources, its version, the
+#                         file name of its library
+#   client_index DIR      its package index in DIR, from the example's own
+#                         template
+#   pkgconfig_client DIR PCDIR  the client built into DIR with the host's C
+#                         compiler and pkg-config --cflags --libs dict, where
+#                         PKG_CONFIG_PATH=PCDIR finds the kit's dict.pc
+#   beside DIR DICTPATH PKGDIR  tests/kit/client.test in the host's shell:
+#                         the client in DIR loaded beside the package that
+#                         DICTPATH (TCLLIBPATH) finds, which must come from
+#                         PKGDIR.  On a coverage tree the client and the
+#                         stub library in it are measured: both counters
+#                         must be written by that run.
+client_src=$top/examples/client
+client_version=$(sed -n 's/^project(dictclient VERSION \([0-9.]*\).*/\1/p' "$client_src/CMakeLists.txt")
+[ -n "$client_version" ] || die "no version of the client in $client_src/CMakeLists.txt"
+client_lib=libdictclient$client_version.so
+
+client_index() {
+    sed -e "s/@PROJECT_VERSION@/$client_version/g" -e "s/@DICTCLIENT_LIBRARY_FILE@/$client_lib/g" \
+        "$client_src/pkgIndex.tcl.in" >"$1/pkgIndex.tcl"
+}
+
+pkgconfig_client() {
+    # shellcheck disable=SC2046,SC2086,SC2154
+    mkdir -p "$1" && client_index "$1" &&
+    $cc -shared -fPIC -fvisibility=hidden -Wall -Wextra -Werror -DUSE_TCL_STUBS $ldflags \
+        -o "$1/$client_lib" "$client_src/dictclient.c" $(PKG_CONFIG_PATH="$2" pkg-config --cflags --libs dict)
+}
+
+beside() {
+    touch "$tmp/before-client"
+    check "client.test with the client from $(echo "$1" | sed "s|^$tmp/||"), beside the package in $(echo "$3" | sed "s|^$tmp/||")" \
+        env -u DICTTEST_LIB DICTCLIENT_DIR="$1" DICTCLIENT_VERSION="$client_version" \
+            DICT_KIT_PACKAGE_DIR="$3" \
+            TCLLIBPATH="$2 $1" "$DICT_HOST_TCLSH" "$top/tests/kit/client.test"
+    grep -E '^(all|client)\.test:.*Total|^---- .*FAILED|^==== ' "$tmp/out" | indent
+    if grep -q '^DICT_COVERAGE:BOOL=ON' "$DICT_TREE/CMakeCache.txt"; then
+        name="coverage: the client's counters and those of the stub library in it were written"
+        if strings "$1/$client_lib" | grep -q 'dictstub\.dir/.*stubLib\.c\.gcda$' &&
+           [ -n "$(find "$DICT_TREE" -path '*/dictstub.dir/*' -name '*.gcda' -newer "$tmp/before-client")" ] &&
+           [ -n "$(find "$tmp" -name '*dictclient*.gcda' -newer "$tmp/before-client")" ]; then
+            ok "$name"
+        else
+            fail "$name"
+        fi
+    fi
+}
