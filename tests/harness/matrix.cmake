@@ -33,6 +33,10 @@ dict_variant(fuzz PRESET fuzz)
 # the last one.
 dict_variant(coverage PRESET coverage FIXTURE coverage-counters)
 
+# The binary packages (cmake/Packaging.cmake): the library alone, and its
+# `package` target, which every test of the variant's rows reads.
+dict_variant(packages PRESET packages TARGETS package)
+
 # --- rows -------------------------------------------------------------------------
 # dict_run(VARIANT HOST [FROM TREEHOST] SUITE...)
 
@@ -64,3 +68,14 @@ dict_run(coverage tcl8.6-amd64 script c soak threads fuzz-replay kit)
 dict_run(coverage tcl8.4-amd64 script c)
 dict_run(coverage tcl8.4-i386 script c)
 dict_run(coverage tcl8.6-amd64 coverage)
+
+# The binary packages of each architecture, made once by that
+# architecture's tree and checked there (the packages themselves), then
+# unpacked and used on every host of the architecture (load, client).
+set(DICT_PACKAGE_SUITES package-checksums package-archive package-library package-deb
+    package-install package-portability package-reproducible)
+dict_run(packages tcl8.6-amd64 ${DICT_PACKAGE_SUITES} package-load package-client)
+dict_run(packages tcl8.4-amd64 FROM tcl8.6-amd64 package-load package-client)
+dict_run(packages tcl8.4-amd64-threads FROM tcl8.6-amd64 package-load package-client)
+dict_run(packages tcl8.6-i386 ${DICT_PACKAGE_SUITES} package-load package-client)
+dict_run(packages tcl8.4-i386 FROM tcl8.6-i386 package-load package-client)

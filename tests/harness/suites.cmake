@@ -150,13 +150,17 @@ endfunction()
 # --- what users run ---------------------------------------------------------------
 
 # dict_script_checks(SUITE SCRIPT [NEEDS fixture...] [ALONE check...]
-#                    CHECKS check...): one case per check of a suite's script
-# (tests/SCRIPT CHECK).  The ALONE ones must find no dict package installed
-# system-wide, so they never run beside a test that installs one.
+#                    [TIMEOUT s] CHECKS check...): one case per check of a
+# suite's script (tests/SCRIPT CHECK).  The ALONE ones must find no dict
+# package installed system-wide, so they never run beside a test that
+# installs one.
 function(dict_script_checks suite script)
-  cmake_parse_arguments(S "" "" "NEEDS;ALONE;CHECKS" ${ARGN})
+  cmake_parse_arguments(S "" "TIMEOUT" "NEEDS;ALONE;CHECKS" ${ARGN})
   foreach(check IN LISTS S_CHECKS)
     set(extra "")
+    if(S_TIMEOUT)
+      list(APPEND extra TIMEOUT ${S_TIMEOUT})
+    endif()
     if(check IN_LIST S_ALONE)
       list(APPEND extra LOCK system-packages)
     endif()
@@ -229,4 +233,80 @@ function(dict_suite_harness)
   foreach(check unknown-host tclsh-does-not-start unknown-preset version-from-build readme-labels)
     dict_case(harness ${check} COMMAND sh "${DICT_TESTS}/harness/self.sh" ${check} "${PROJECT_BINARY_DIR}")
   endforeach()
+endfunction()
+
+# --- the binary packages ------------------------------------------------------------
+
+# The binary packages that the row's tree made (the packages variant
+# builds `--target package` in its tree fixture), checked the way a user
+# gets and uses them (tests/packages/).
+
+# SHA256SUMS: it lists both packages, which pass; damaged or missing ones
+# fail by name.
+function(dict_suite_package-checksums)
+  dict_script_checks(package-checksums packages/checksums.sh CHECKS listed damaged missing)
+endfunction()
+
+# The archive: one top directory, the layout of `cmake --install`, and a
+# kit whose files follow the directory wherever it is unpacked.
+function(dict_suite_package-archive)
+  dict_script_checks(package-archive packages/archive.sh CHECKS top-directory layout relocatable)
+endfunction()
+
+# The packaged library: its exports, what it needs of the system, stripped,
+# and no path or name of the machine that built it.
+function(dict_suite_package-library)
+  dict_script_checks(package-library packages/library.sh CHECKS exports needs stripped no-build-path)
+endfunction()
+
+# The Debian package, read without installing it: its fields, its files,
+# lintian.
+function(dict_suite_package-deb)
+  dict_script_checks(package-deb packages/deb.sh CHECKS metadata contents lintian)
+endfunction()
+
+# The Debian package installed and purged (as root), which changes the
+# system: no test that needs the system without our package runs meanwhile
+# (system-packages), nor a host's package install (dpkg).  The 8.6 hosts of
+# other architectures must not see it.
+function(dict_suite_package-install)
+  dict_host_get(arch ${host} ARCH)
+  dict_host_get(system ${host} SYSTEM)
+  get_property(all GLOBAL PROPERTY DICT_HOSTS)
+  set(others "")
+  set(needs "")
+  foreach(other IN LISTS all)
+    dict_host_get(other_arch ${other} ARCH)
+    dict_host_get(other_tcl ${other} TCL)
+    dict_host_get(other_system ${other} SYSTEM)
+    if(NOT other_arch STREQUAL arch AND other_tcl STREQUAL "8.6" AND other_system STREQUAL system)
+      dict_host_fixture(${other})
+      list(APPEND others ${other})
+      list(APPEND needs host:${other})
+    endif()
+  endforeach()
+  dict_case(package-install dpkg TIMEOUT 600 LOCK system-packages dpkg NEEDS ${needs}
+    COMMAND sh "${DICT_TESTS}/packages/install.sh" dpkg ${others})
+endfunction()
+
+# A library that needs more than the packages promise gets none.
+function(dict_suite_package-portability)
+  dict_script_checks(package-portability packages/portability.sh TIMEOUT 900 CHECKS refusal)
+endfunction()
+
+# A second build at another path gives the same bytes; the members' dates.
+function(dict_suite_package-reproducible)
+  dict_script_checks(package-reproducible packages/reproducible.sh TIMEOUT 900 CHECKS rebuild dates)
+endfunction()
+
+# The archive unpacked and loaded in the row's host: package require and
+# every example.
+function(dict_suite_package-load)
+  dict_script_checks(package-load packages/load.sh CHECKS require examples)
+endfunction()
+
+# The example client built against the unpacked kit (CMake, pkg-config)
+# and run beside the package in the row's host.
+function(dict_suite_package-client)
+  dict_script_checks(package-client packages/client.sh CHECKS cmake pkg-config)
 endfunction()

@@ -1,0 +1,70 @@
+#!/bin/sh
+# The Debian package, read without installing it:
+#
+#   deb.sh metadata   package tcl-dict, the version, the tree's
+#                     architecture, a Depends line that is what the
+#                     library needs (the newest glibc version of its
+#                     symbols) and libtcl8.6, a maintainer, a description
+#   deb.sh contents   the archive's library and its pkgIndex.tcl in
+#                     /usr/lib/tcltk/<triplet>/dict<version>/, a directory
+#                     that the row's stock shell searches
+#   deb.sh lintian    lintian reports no error (warnings are shown)
+. "$(dirname "$0")/../harness/lib.sh"
+. "$top/tests/packages/facts.sh"
+
+u=$tmp/unpacked
+unpack "$u" || die "tar -xzf $archive"
+d=$packages/$deb
+field() { dpkg-deb -f "$d" "$1"; }
+
+case ${1:-} in
+metadata)
+    needs "$u/$pkg/$lib"
+    if [ "$(field Package)" = $debname ] && [ "$(field Version)" = "$version" ] &&
+       [ "$(field Architecture)" = "$arch" ]; then
+        ok "$deb: $debname $version $arch"
+    else
+        fail "$deb: $debname $version $arch"; dpkg-deb -f "$d" | indent
+    fi
+    if [ -n "$newest" ] && [ "$(field Depends)" = "libc6 (>= $newest), libtcl8.6" ]; then
+        ok "Depends: $(field Depends)"
+    else
+        fail "Depends: libc6 (>= $newest), libtcl8.6 (it has: $(field Depends))"
+    fi
+    lines=$(field Description | wc -l)
+    if [ "$lines" -ge 3 ] && field Maintainer | grep -q '^[^<>]* <[^<>@ ]*@[^<>@ ]*>$'; then
+        ok "a description of $lines lines, a maintainer ($(field Maintainer))"
+    else
+        fail "a description of 3 lines or more, a maintainer"; dpkg-deb -f "$d" | indent
+    fi ;;
+contents)
+    dpkg-deb -x "$d" "$tmp/deb" || die "dpkg-deb -x $deb"
+    if cmp -s "$tmp/deb$debpkg/$lib" "$u/$pkg/$lib" && [ -f "$tmp/deb$debpkg/pkgIndex.tcl" ]; then
+        ok "the archive's library, and pkgIndex.tcl, in $debpkg"
+    else
+        fail "the archive's library, and pkgIndex.tcl, in $debpkg"; dpkg-deb -c "$d" | indent
+    fi
+    cat >"$tmp/dirs.tcl" <<'EOF'
+foreach d $auto_path {puts $d}
+EOF
+    if env -u TCLLIBPATH "$DICT_HOST_TCLSH" "$tmp/dirs.tcl" | tr -d '\r' | grep -qxF "$(dirname "$debpkg")"; then
+        ok "$(dirname "$debpkg") is on the auto_path of a stock $DICT_HOST shell"
+    else
+        fail "$(dirname "$debpkg") is on the auto_path of a stock $DICT_HOST shell"
+        env -u TCLLIBPATH "$DICT_HOST_TCLSH" "$tmp/dirs.tcl" 2>&1 | indent
+    fi ;;
+lintian)
+    if ! command -v lintian >/dev/null 2>&1; then
+        [ "$(id -u)" = 0 ] && die "lintian is not installed (tests/deps/packaging.txt lists it)"
+        skip "lintian is not installed, and this user is not root to install it"
+    fi
+    if lintian --fail-on error "$d" >"$tmp/lintian" 2>&1; then
+        ok "lintian reports no error ($(grep -c '^W: ' "$tmp/lintian") warnings)"
+    else
+        fail "lintian reports no error"
+    fi
+    grep -E '^[EW]: ' "$tmp/lintian" | sort -u | indent ;;
+*)
+    die "deb.sh: no check \"${1:-}\" (metadata, contents, lintian)" ;;
+esac
+summary

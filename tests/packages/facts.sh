@@ -1,0 +1,97 @@
+# shellcheck shell=sh
+# The binary packages of the tree under test, and the ways a user handles
+# them; sourced by the scripts of tests/packages/ after tests/harness/lib.sh
+# (run.sh has exported the tree's and the host's facts).  The tree is one
+# of the packages variant: `--target package` has filled DICT_TREE/packages.
+# It sources tests/kit/prefix.sh and tests/kit/clients.sh too: the host's
+# compilers (cc, ldflags, host_toolchain) and the example client (client_*,
+# pkgconfig_client, beside).
+#
+#   version pkg         the package version; its directory, dict<version>
+#   lib stublib         the file names of the library and the stub library
+#   arch system         what the tree builds for: its host's entry, which
+#                       the row's host must share
+#   packages            the directory of the packages
+#   archive deb         their file names, derived from the above
+#   debname             the name of the Debian package
+#   readelf objdump     the tree's binutils, which read its architecture
+#   triplet             the multiarch triplet of the host's C compiler
+#   debpkg              where the .deb puts the package directory
+#
+#   tree_setting NAME   a setting of the tree's CMake cache
+#   needs LIB           what LIB asks of the system: sets needed (its NEEDED
+#                       entries), newest (the newest GLIBC_ symbol version
+#                       it needs) and other (any version that is no glibc's)
+#   unpack DIR          the archive unpacked into DIR, so DIR/$pkg
+#   loaded SHELL [PATH] what SHELL's `package require dict` gives (the
+#                       version, then the file of the Dict library loaded),
+#                       with TCLLIBPATH=PATH, or none when PATH is absent
+#   build_client DIR [ARG...]  the example client built with CMake for the
+#                       host's architecture, warnings fatal (log DIR.log)
+. "$top/tests/kit/prefix.sh"
+. "$top/tests/kit/clients.sh"
+cd "$top" || exit 1
+host_compilers
+
+version=$DICT_VERSION
+pkg=dict$version
+lib=$(basename "$DICT_LIBRARY")
+stublib=$(basename "$DICT_STUB_LIBRARY")
+packages=$DICT_TREE/packages
+debname=tcl-dict
+
+[ -n "${DICT_TREE_HOST:-}" ] || die "the tree $DICT_TREE names no host (not a tree of the matrix)"
+tree_host_env=$DICT_HOSTS_ENV_DIR/$DICT_TREE_HOST.env
+[ -f "$tree_host_env" ] || die "no host file $tree_host_env for the tree's host"
+arch=$(. "$tree_host_env" && echo "$DICT_HOST_ARCH")
+system=$(. "$tree_host_env" && echo "$DICT_HOST_SYSTEM")
+[ "$arch/$system" = "$DICT_HOST_ARCH/$DICT_HOST_SYSTEM" ] ||
+    die "the packages of $DICT_TREE_HOST ($arch, $system) do not run on $DICT_HOST ($DICT_HOST_ARCH, $DICT_HOST_SYSTEM)"
+
+case $system in
+    Linux)
+        archive=dict-$version-linux-$arch.tar.gz
+        deb=${debname}_${version}_$arch.deb ;;
+    *)
+        die "no package names known for $system (tests/packages/facts.sh)" ;;
+esac
+
+tree_setting() { sed -n "s/^$1:[A-Z]*=//p" "$DICT_TREE/CMakeCache.txt"; }
+readelf=$(tree_setting CMAKE_READELF)
+objdump=$(tree_setting CMAKE_OBJDUMP)
+[ -x "$readelf" ] && [ -x "$objdump" ] || die "the tree names no readelf and objdump ($readelf, $objdump)"
+# shellcheck disable=SC2086
+triplet=$($cc -print-multiarch) && [ -n "$triplet" ] || die "$cc -print-multiarch names no triplet"
+debpkg=/usr/lib/tcltk/$triplet/$pkg
+
+needs() {
+    needed=$("$readelf" -d "$1" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | tr '\n' ' ' | sed 's/ $//')
+    versions=$("$objdump" -T "$1" | awk '$0 ~ /\*UND\*/ {v = $(NF - 1); gsub(/[()]/, "", v); if (v != "Base") print v}' | sort -u)
+    other=$(echo "$versions" | grep -v '^GLIBC_[0-9][0-9.]*$' | tr '\n' ' ')
+    newest=$(echo "$versions" | sed -n 's/^GLIBC_//p' | sort -V | tail -n 1)
+}
+
+unpack() {
+    mkdir -p "$1" && tar -xzf "$packages/$archive" -C "$1"
+}
+
+# A script file, not standard input: some shells read no script from a pipe.
+cat >"$tmp/loaded.tcl" <<'EOF'
+if {[catch {package require dict} v]} {puts "no: $v"; exit}
+puts $v
+foreach l [info loaded] {if {[lindex $l 1] eq "Dict"} {puts [lindex $l 0]}}
+EOF
+loaded() {
+    if [ $# -gt 1 ]; then
+        env TCLLIBPATH="$2" "$1" "$tmp/loaded.tcl" 2>&1 </dev/null | tr -d '\r'
+    else
+        env -u TCLLIBPATH "$1" "$tmp/loaded.tcl" 2>&1 </dev/null | tr -d '\r'
+    fi
+}
+
+build_client() {
+    client_dir=$1; shift
+    # shellcheck disable=SC2086
+    CFLAGS=-Werror cmake -S "$client_src" -B "$client_dir" $host_toolchain "$@" >"$client_dir.log" 2>&1 &&
+        cmake --build "$client_dir" >>"$client_dir.log" 2>&1
+}

@@ -1,0 +1,111 @@
+#!/bin/sh
+# The packages are reproducible:
+#
+#   reproducible.sh rebuild  a second tree of the same configuration at
+#                            another path ($tmp), given the time the first
+#                            packages carry, builds the same library and
+#                            stub library and the same packages, byte for
+#                            byte (or, on a file system that lists the
+#                            staging directory in another order, the same
+#                            members with the same times and contents)
+#   reproducible.sh dates    every member of both packages carries the last
+#                            commit's date, or SOURCE_DATE_EPOCH when it is
+#                            set; packaging the tree again with
+#                            SOURCE_DATE_EPOCH=946684800 dates every member
+#                            and the changelog entry 2000-01-01
+. "$(dirname "$0")/../harness/lib.sh"
+. "$top/tests/packages/facts.sh"
+
+# member_times PACKAGE: the distinct times of its members, in UTC.
+member_times() {
+    case $1 in
+        *.deb) dpkg-deb --fsys-tarfile "$1" | TZ=UTC tar --full-time -tv ;;
+        *) TZ=UTC tar --full-time -tvzf "$1" ;;
+    esac | awk '{print $4 " " $5}' | sort -u
+}
+epoch=$(date -u -d "$(member_times "$packages/$archive") UTC" +%s 2>/dev/null)
+
+case ${1:-} in
+rebuild)
+    [ -n "$epoch" ] || die "the members of $archive carry more than one time: $(member_times "$packages/$archive" | tr '\n' ' ')"
+    again=$tmp/again
+    if ! env SOURCE_DATE_EPOCH="$epoch" DICT_HOST_CONFIG="$DICT_TREE_TCL_CONFIG" \
+             sh "$top/tests/harness/tree.sh" packages "$again" "$DICT_TREE_HOST" "$DICT_TREE_VARIANT" \
+             "$DICT_HOST_TOOLCHAIN" package >"$tmp/build.out" 2>&1; then
+        indent <"$tmp/build.out"; die "a second build at $again"
+    fi
+    # Sources changed since the tree was built (others at work in the
+    # checkout) make different libraries: say so when it happened.
+    changed=$(cd "$DICT_SOURCE_DIR" && find value command entry include cmake CMakeLists.txt -type f -newer "$DICT_LIBRARY" 2>/dev/null | head -3 | tr '\n' ' ')
+    changed=${changed:+ (sources changed after the tree was built, so the builds had different sources: $changed)}
+    for f in "$DICT_LIBRARY" "$DICT_STUB_LIBRARY"; do
+        if cmp -s "$f" "$again/${f#"$DICT_TREE"/}"; then
+            ok "$(basename "$f") of two builds at different paths is the same, byte for byte"
+        else
+            fail "$(basename "$f") of two builds at different paths is the same, byte for byte$changed"
+        fi
+    done
+    # same_package A B: how A and B are the same, or fails.
+    same_package() {
+        cmp -s "$1" "$2" && { echo "byte for byte"; return 0; }
+        rm -rf "$tmp/cmpA" "$tmp/cmpB"; mkdir -p "$tmp/cmpA" "$tmp/cmpB"
+        case $1 in
+            *.deb)
+                dpkg-deb -R "$1" "$tmp/cmpA" && dpkg-deb -R "$2" "$tmp/cmpB" || return 1
+                lsA=$(dpkg-deb -c "$1" | sort); lsB=$(dpkg-deb -c "$2" | sort) ;;
+            *)
+                tar -xzf "$1" -C "$tmp/cmpA" && tar -xzf "$2" -C "$tmp/cmpB" || return 1
+                lsA=$(tar -tvzf "$1" | sort); lsB=$(tar -tvzf "$2" | sort) ;;
+        esac
+        [ "$lsA" = "$lsB" ] && diff -r "$tmp/cmpA" "$tmp/cmpB" >/dev/null && echo "the same members in another order"
+    }
+    for p in "$archive" "$deb"; do
+        if how=$(same_package "$packages/$p" "$again/packages/$p"); then
+            ok "$p of both builds: $how"
+        else
+            fail "$p of both builds is the same$changed"
+        fi
+    done ;;
+dates)
+    if [ -n "${SOURCE_DATE_EPOCH:-}" ]; then
+        want=$SOURCE_DATE_EPOCH what="SOURCE_DATE_EPOCH"
+    elif want=$(git -C "$DICT_SOURCE_DIR" log -1 --format=%ct 2>/dev/null) && [ -n "$want" ]; then
+        what="the last commit's date"
+    else
+        want=""
+        say "not a git checkout and no SOURCE_DATE_EPOCH: the packages carry the times of the files, not checked"
+    fi
+    [ -n "$want" ] && shown=$(date -u -d "@$want" '+%F %T')
+    [ -n "$want" ] && for p in "$archive" "$deb"; do
+        times=$(member_times "$packages/$p")
+        if [ "$times" = "$shown" ]; then
+            ok "every member of $p carries $shown ($what)"
+        else
+            late=""
+            [ "$want" -gt "$(stat -c %Y "$packages/$p")" ] && late=" (a commit came after the packages were made: run again)"
+            fail "every member of $p carries $shown ($what); they carry: $(echo "$times" | tr '\n' ' ')$late"
+        fi
+    done
+
+    sde=$tmp/sde
+    if SOURCE_DATE_EPOCH=946684800 cpack --config "$DICT_TREE/CPackConfig.cmake" -B "$sde" >"$tmp/cpack.log" 2>&1; then
+        t=$(member_times "$sde/packages/$archive")
+        dt=$(member_times "$sde/packages/$deb")
+        cl=$(dpkg-deb --fsys-tarfile "$sde/packages/$deb" | tar -xO ./usr/share/doc/$debname/changelog.gz | gzip -dc | tail -n 1)
+        if [ "$t" = "2000-01-01 00:00:00" ] && [ "$dt" = "2000-01-01 00:00:00" ]; then
+            ok "SOURCE_DATE_EPOCH=946684800: every member of both packages dated 2000-01-01 00:00:00"
+        else
+            fail "SOURCE_DATE_EPOCH=946684800: every member of both packages dated 2000-01-01 00:00:00"
+            echo "archive: $t; deb: $dt" | indent
+        fi
+        case $cl in
+            " -- "*"  Sat, 01 Jan 2000 00:00:00 +0000") ok "and the changelog entry ($cl)" ;;
+            *) fail "and the changelog entry: $cl" ;;
+        esac
+    else
+        indent <"$tmp/cpack.log"; fail "cpack with SOURCE_DATE_EPOCH=946684800"
+    fi ;;
+*)
+    die "reproducible.sh: no check \"${1:-}\" (rebuild, dates)" ;;
+esac
+summary
