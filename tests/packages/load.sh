@@ -4,7 +4,7 @@
 # architecture):
 #
 #   load.sh require    package require dict gives the version and loads the
-#                      unpacked library
+#                      unpacked library; the index announces that version
 #   load.sh examples   every example prints its expected output
 #                      (examples/expected/) and nothing on stderr
 . "$(dirname "$0")/../harness/lib.sh"
@@ -24,6 +24,18 @@ $u/$pkg/$lib" ]; then
     else
         fail "$DICT_HOST: package require dict gives $version and loads $pkg/$lib from the unpacked directory"
         echo "$out" | indent
+    fi
+    # What the index announces, which an 8.4 host does not hold against the
+    # version the library then provides.
+    cat >"$tmp/versions.tcl" <<'EOF'
+package require dict
+puts [package versions dict]
+EOF
+    out=$(env TCLLIBPATH="$u" "$shell" "$tmp/versions.tcl" 2>&1 </dev/null | tr -d '\r')
+    if [ "$out" = "$version" ]; then
+        ok "$DICT_HOST: the unpacked pkgIndex.tcl announces dict $version alone"
+    else
+        fail "$DICT_HOST: the unpacked pkgIndex.tcl announces dict $version alone (package versions: $out)"
     fi
     ;;
 examples)
