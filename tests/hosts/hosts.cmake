@@ -35,7 +35,7 @@ dict_host(tcl8.6-i386
   PROVIDER debian-i386.sh
   TCLSH bin/tclsh CONFIG lib/tclConfig.sh
   TOOLCHAIN cmake/toolchains/i386.cmake
-  PACKAGES g++-multilib tcl8.6-dev:i386 libtcl8.6:i386 libgtest-dev:i386)
+  PACKAGES g++-12-multilib tcl8.6-dev:i386 libtcl8.6:i386 libgtest-dev:i386)
 
 # Tcl 8.4.20, built from the source tarball beside the project.
 dict_host(tcl8.4-amd64
@@ -53,7 +53,7 @@ dict_host(tcl8.4-i386
   PROVIDER tcl84-source.sh i386
   TCLSH bin/tclsh8.4 CONFIG lib/tclConfig.sh
   TOOLCHAIN cmake/toolchains/i386.cmake
-  PACKAGES g++-multilib libgtest-dev:i386)
+  PACKAGES g++-12-multilib libgtest-dev:i386)
 
 # The host a tree configured by hand stands for, and whose rows carry the
 # checks that need only one host (the examples' data, the harness itself).
