@@ -1,25 +1,32 @@
 #!/bin/sh
 # Runs one test's command for a host and a build tree:
 #
-#   sh tests/harness/run.sh HOSTENV TREE COMMAND...
+#   sh tests/harness/run.sh HOSTENV TREE [--built-for TREEHOSTENV] COMMAND...
 #
 # HOSTENV is the host's file (written by tests/harness/harness.cmake), TREE
-# the build tree under test, or - for none.  When the host could not be had
-# on this machine (its fixture left the state "absent: why"), the test is
-# skipped (77) with that reason.  Otherwise the host's facts (DICT_HOST_*,
+# the build tree under test, or - for none; TREEHOSTENV the file of the host
+# that tree is built for, when that is another one.  When a host could not
+# be had on this machine (its fixture left the state "absent: why"), the
+# test is skipped (77) with that reason.  Otherwise the host's facts (DICT_HOST_*,
 # and DICT_HOSTS_ENV_DIR, where the files of the other hosts are)
 # and the tree's (dict-tree.env: DICT_LIBRARY, DICTTEST_LIB, TCLLIBPATH,
 # DICT_VERSION, ...) are exported, and COMMAND replaces this shell.
 set -u
 hostenv=$1 tree=$2
 shift 2
+treehostenv=$hostenv
+if [ "${1:-}" = --built-for ]; then
+    treehostenv=$2
+    shift 2
+fi
 
-[ -f "$hostenv" ] || { echo "run.sh: no host file $hostenv (reconfigure the tree)"; exit 1; }
-set -a
-. "$hostenv"
-DICT_HOSTS_ENV_DIR=$(cd "$(dirname "$hostenv")" && pwd)
-set +a
-if [ -n "$DICT_HOST_STATE" ]; then
+# require_host ENV: the host of that file is here, or the test ends.
+require_host() {
+    [ -f "$1" ] || { echo "run.sh: no host file $1 (reconfigure the tree)"; exit 1; }
+    set -a
+    . "$1"
+    set +a
+    [ -n "$DICT_HOST_STATE" ] || return 0
     state=$(cat "$DICT_HOST_STATE" 2>/dev/null) || {
         echo "run.sh: the host $DICT_HOST has not been provided (its fixture hosts/$DICT_HOST did not run)"
         exit 1
@@ -29,7 +36,11 @@ if [ -n "$DICT_HOST_STATE" ]; then
         absent:*) echo "SKIPPED: the host $DICT_HOST is not here: ${state#absent: }"; exit 77 ;;
         *) echo "run.sh: the host $DICT_HOST failed to be provided: $state"; exit 1 ;;
     esac
-fi
+}
+[ "$treehostenv" = "$hostenv" ] || require_host "$treehostenv"
+require_host "$hostenv"
+DICT_HOSTS_ENV_DIR=$(cd "$(dirname "$hostenv")" && pwd)
+export DICT_HOSTS_ENV_DIR
 
 if [ "$tree" != - ]; then
     [ -f "$tree/dict-tree.env" ] || { echo "run.sh: $tree is no built tree (no dict-tree.env)"; exit 1; }
