@@ -119,7 +119,7 @@ int FilterByScript(Tcl_Interp *interp, Tcl_Obj *const *objv)
             (void) Tcl_DictObjPut(interp, result.get(), key.get(), value.get());
         }
     }
-    loop.Finish();
+    loop.EndSearch();
     Tcl_SetObjResult(interp, result.HandOver());
     return TCL_OK;
 }

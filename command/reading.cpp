@@ -80,7 +80,7 @@ int DictGetCmd(Tcl_Interp *interp, int objc, Tcl_Obj *const *objv)
         return code;
     }
     if (valuePtr == nullptr) {
-        KeyNotKnown(interp, objv[objc - 1]);
+        ReportKeyNotKnown(interp, objv[objc - 1]);
         return TCL_ERROR;
     }
     Tcl_SetObjResult(interp, valuePtr);

@@ -109,7 +109,13 @@ public:
     }
 
     Tcl_Obj *get() const { return obj_; }
-    bool isCopy() const { return owned_; }
+
+    /*
+     * True while the holder owns the value (a duplicate, or a value made
+     * fresh) and frees it unless it is handed over; false for the caller's
+     * own value, which is changed in place and stays where it was.
+     */
+    bool ownsValue() const { return owned_; }
 
     /*
      * The value passes to whoever takes the next reference (a variable, the

@@ -49,10 +49,11 @@ inline int EnsureDict(Tcl_Interp *interp, Tcl_Obj *objPtr)
 }
 
 /*
- * keyPath.cpp: the message for a key that is not in its dictionary, with
- * the key's string as it reads (interp may be NULL: then nothing).
+ * keyPath.cpp: leave in the interpreter's result the message for a key
+ * that is not in its dictionary, with the key's string as it reads
+ * (interp may be NULL: then nothing).
  */
-void KeyNotKnown(Tcl_Interp *interp, Tcl_Obj *keyPtr);
+void ReportKeyNotKnown(Tcl_Interp *interp, Tcl_Obj *keyPtr);
 
 /*
  * keyPath.cpp: after a change at the end of a path that TclTraceDictPath

@@ -55,7 +55,7 @@ FollowKeys(Tcl_Interp *interp, Tcl_Obj *currentPtr, int keyc, Tcl_Obj *const *ke
         } else if (flags & DICT_PATH_EXISTS) {
             return DICT_PATH_NON_EXISTENT;
         } else if (!creating) {
-            KeyNotKnown(interp, keyv[i]);
+            ReportKeyNotKnown(interp, keyv[i]);
             return nullptr;
         } else {
             bool isNew;
@@ -196,8 +196,8 @@ void InvalidateDictChain(Tcl_Obj *dictObj)
     InvalidateChain(dictObj);
 }
 
-/* The not-found message, with the key's string as it reads. */
-void KeyNotKnown(Tcl_Interp *interp, Tcl_Obj *keyPtr)
+/* Leave the not-found message, with the key's string as it reads. */
+void ReportKeyNotKnown(Tcl_Interp *interp, Tcl_Obj *keyPtr)
 {
     if (interp != nullptr) {
         Tcl_ResetResult(interp);
