@@ -75,7 +75,7 @@ int DictLappendCmd(Tcl_Interp *interp, int objc, Tcl_Obj *const *objv)
         if (list.ownsValue()) {
             (void) Tcl_DictObjPut(interp, dictPtr, objv[3], list.HandOver());
         } else {
-            DropStringForm(dictPtr);
+            StoredValueChangedInPlace(dictPtr);
         }
         return TCL_OK;
     });

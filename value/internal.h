@@ -2,18 +2,22 @@
  * internal.h --
  *
  *	What the value layer offers the rest of the library beyond the public
- *	interface of dict.h.  The commands include this header and never the
+ *	interface of dict.h.  The commands include this header (and
+ *	hostHeaders.h where they meet the host's own value types) and never the
  *	record behind a value (record.h): they reach a dictionary's contents
  *	only through the C interface and the few calls below.
  *
- *	Also here, because both layers do them: dropping a value's string
- *	form and letting go of its internal form, each written once.
+ *	Also here, for the value layer and the host bridging beside it:
+ *	dropping a value's string form and letting go of its internal form,
+ *	each written once.
  */
 
 #ifndef DICT_VALUE_INTERNAL_H
 #define DICT_VALUE_INTERNAL_H
 
 #include "dict.h"
+
+#include <assert.h>
 
 /*
  * A function the compiler must not inline.  Only where the benchmark shows
@@ -81,15 +85,30 @@ inline void DropStringForm(Tcl_Obj *objPtr)
 }
 
 /*
+ * A value stored in dictPtr, a dictionary, was changed in place: an
+ * unshared list or integer that only the dictionary holds (dict lappend,
+ * dict incr).  The dictionary's string form no longer reads right and
+ * goes; its entries hold the same objects as before, so its epoch stays
+ * and an open search over it goes on.
+ */
+inline void StoredValueChangedInPlace(Tcl_Obj *dictPtr)
+{
+    assert(IsDict(dictPtr));
+    DropStringForm(dictPtr);
+}
+
+/*
  * Let go of the internal form of objPtr, whatever its type, so that the
  * caller can give it another at once (type and internal fields are then
- * the caller's to set).  The string form is not touched: a caller that
- * still needs it must make sure the value has one first.
+ * the caller's to set).  objPtr has an internal form.  The string form is
+ * not touched: a caller that still needs it must make sure the value has
+ * one first.
  */
 inline void FreeInternalRep(Tcl_Obj *objPtr)
 {
     const Tcl_ObjType *typePtr = objPtr->typePtr;
-    if (typePtr != nullptr && typePtr->freeIntRepProc != nullptr) {  /* GCOVR_EXCL_BR_LINE: callers free only a typed form */
+    assert(typePtr != nullptr);
+    if (typePtr->freeIntRepProc != nullptr) {
         typePtr->freeIntRepProc(objPtr);
     }
 }
