@@ -20,6 +20,14 @@
 
 #include "dict.h"
 
+#include <assert.h>
+
+/* Give back one reference to objPtr; the last one frees it.  Both holders end here. */
+inline void GiveBack(Tcl_Obj *objPtr)
+{
+    Tcl_DecrRefCount(objPtr);
+}
+
 class OwnedRef {
 public:
     /* Take a new reference to objPtr. */
@@ -62,7 +70,7 @@ private:
         if (obj_ != nullptr) {
             Tcl_Obj *objPtr = obj_;
             obj_ = nullptr;
-            Tcl_DecrRefCount(objPtr);
+            GiveBack(objPtr);
         }
     }
 
@@ -100,11 +108,12 @@ public:
     Unshared &operator=(const Unshared &) = delete;
     Unshared &operator=(Unshared &&) = delete;
 
-    /* A value still owned here had no other holder: freeing it is right. */
+    /* A value still owned here has no holder at all: it is freed. */
     ~Unshared()
     {
         if (owned_) {
-            Tcl_DecrRefCount(obj_);  /* GCOVR_EXCL_BR_LINE: nobody else holds an owned value, so it is freed */
+            assert(obj_->refCount == 0);
+            GiveBack(obj_);
         }
     }
 

@@ -41,6 +41,22 @@ inline const char *ObjHashKey(Tcl_Obj *keyPtr)
 }
 
 /*
+ * The key value of an entry of tablePtr, an object-keyed table.  This is
+ * the arm of the host's Tcl_GetHashKey that such a table takes (the macro
+ * tests the table's key type for every entry, and its other arm, for
+ * string keys, never applies here): the entry's one-word key.  The macro
+ * is compiled into every extension that uses it, so where it reads is
+ * fixed for every host; the library reads the host's records only where
+ * one of its macros does, and otherwise calls the host.
+ */
+inline Tcl_Obj *ObjHashEntryKey(const Tcl_HashTable *tablePtr, Tcl_HashEntry *hPtr)
+{
+    assert(tablePtr->keyType == TCL_CUSTOM_PTR_KEYS);
+    (void) tablePtr;
+    return reinterpret_cast<Tcl_Obj *>(hPtr->key.oneWordValue);
+}
+
+/*
  * True when objPtr is of typePtr, a host type that Tcl_GetObjType found
  * by name.  A name the host has not registered gave NULL, which no value
  * matches, not even one without any internal form.
@@ -70,7 +86,7 @@ inline bool HasHostType(const Tcl_Obj *objPtr, const Tcl_ObjType *typePtr)
 inline void CacheAsInt(Tcl_Obj *objPtr, long value, const Tcl_ObjType *intType,
                        const Tcl_ObjType *wideType)
 {
-    if (intType == nullptr || !HasHostType(objPtr, wideType)) {
+    if (NEVER(intType == nullptr) || !HasHostType(objPtr, wideType)) {
         return;  /* already an int, or another number */
     }
     (void) Tcl_GetString(objPtr);  /* the string must outlive the old form */

@@ -31,6 +31,33 @@
 #endif
 
 /*
+ * Conditions that a correct library on a host from 8.4 on never meets
+ * (NEVER) or always meets (ALWAYS), such as a failure of a step whose
+ * input an earlier step has already accepted.  They stay in the code as
+ * tests, so that a release build still takes the safe way should one ever
+ * turn out otherwise, and they come in three builds:
+ *
+ *   - a coverage build (DICT_COVERAGE_TEST) makes each a constant, so the
+ *     branch it guards is not compiled and coverage measures only what can
+ *     run;
+ *   - a debug build (without NDEBUG) asserts them;
+ *   - a release build tests the plain condition.
+ *
+ * The condition must have no side effect: a coverage build does not
+ * evaluate it.
+ */
+#if defined(DICT_COVERAGE_TEST)
+#  define ALWAYS(X) ((void) sizeof(X), true)
+#  define NEVER(X) ((void) sizeof(X), false)
+#elif !defined(NDEBUG)
+#  define ALWAYS(X) ((X) ? true : (assert(!"ALWAYS(" #X ")"), false))
+#  define NEVER(X) ((X) ? (assert(!"NEVER(" #X ")"), true) : false)
+#else
+#  define ALWAYS(X) (static_cast<bool>(X))
+#  define NEVER(X) (static_cast<bool>(X))
+#endif
+
+/*
  * True when objPtr carries our record.  Only our own type counts, never a
  * type of the same name that the host registers.
  */

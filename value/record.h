@@ -50,8 +50,7 @@ inline Tcl_Obj *EntryValue(Tcl_HashEntry *hPtr)
 /* The key value of a table entry (borrowed). */
 inline Tcl_Obj *EntryKey(Dict *dict, Tcl_HashEntry *hPtr)
 {
-    /* An object-keyed table takes one arm of the host's macro. */
-    return reinterpret_cast<Tcl_Obj *>(Tcl_GetHashKey(&dict->table, hPtr));  /* GCOVR_EXCL_BR_LINE */
+    return ObjHashEntryKey(&dict->table, hPtr);
 }
 
 /* The entry for keyPtr, or NULL. */

@@ -38,7 +38,7 @@ jobs=$(nproc 2>/dev/null || echo 2)
 stage_begin "coverage"
 cov=$top/build-coverage
 report=$top/tests/coverage.md
-cflags="-O0 -g -DNDEBUG --coverage -fprofile-update=atomic"
+cflags="-O0 -g -DNDEBUG -DDICT_COVERAGE_TEST --coverage -fprofile-update=atomic"
 filters="--filter value/ --filter command/ --filter entry/"
 
 gcovr=$(command -v gcovr) || { fail "gcovr is installed (tests/deps/coverage.txt)"; summary; }
