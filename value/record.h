@@ -95,8 +95,19 @@ inline void DeleteEntry(Tcl_HashEntry *hPtr)
 Dict *NewDictRecord();
 void AttachRecord(Tcl_Obj *objPtr, Dict *dict);
 void DeleteDict(Dict *dict);
-void ReleaseDict(Dict *dict);
 DICT_OUT_OF_LINE void RestartEpoch(Dict *dict);
+
+/*
+ * Let go of one hold on a record (its value's, or a search's); the last
+ * hold deletes it.  Inline: ending a search is this and one store.
+ */
+inline void ReleaseDict(Dict *dict)
+{
+    assert(dict->refCount > 0);
+    if (--dict->refCount <= 0) {
+        DeleteDict(dict);
+    }
+}
 
 /*
  * Advance the epoch of a record after a change that an open search must
