@@ -81,7 +81,8 @@ inline bool HasHostType(const Tcl_Obj *objPtr, const Tcl_ObjType *typePtr)
  * later hosts read one that fits as "int"), or something else, such as a
  * bignum of a later host, when the host reads a number beyond 64 bits of
  * which the wide parser gave only the wrap.  Only the "wideInt" form is
- * replaced; any other is left alone.
+ * replaced; any other is left alone.  Every host from 8.4 on registers
+ * "int".
  */
 inline void CacheAsInt(Tcl_Obj *objPtr, long value, const Tcl_ObjType *intType,
                        const Tcl_ObjType *wideType)
