@@ -10,7 +10,12 @@
  *
  *	The package is loaded into an embedded interpreter and reached only
  *	through the table that Tcl_PkgRequireEx hands out, as any compiled
- *	client would reach it.
+ *	client would reach it.  The interpreter itself is any host from 8.4
+ *	on: its shared library is opened at run time (DICTBENCH_TCL names it,
+ *	else the host the build was configured with), only Tcl_FindExecutable
+ *	and Tcl_CreateInterp are looked up by name, and everything else, the
+ *	floor's hash-table calls included, goes through the host's stub
+ *	table, as it does for the package.
  *
  *	Modes:
  *	  dictbench [Google Benchmark flags]
@@ -30,11 +35,13 @@
  *	path compiled in.
  */
 
+#define USE_TCL_STUBS
 #define USE_DICT_STUBS
 #include "dict.h"
 #include "rawTable.h"
 
 #include <benchmark/benchmark.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -405,11 +412,47 @@ const Op *FindOp(const std::string &name)
 
 Tcl_Interp *theInterp = nullptr;
 
+/*
+ * Open the host's shared library, make an interpreter with it and bind the
+ * host's stub table: the two functions that come before any stub table are
+ * the only ones looked up by name.
+ */
+bool CreateHostInterp(const char *argv0)
+{
+    const char *hostLib = getenv("DICTBENCH_TCL");
+    if (hostLib == nullptr || *hostLib == '\0') {
+        hostLib = DICTBENCH_TCL_LIBRARY;
+    }
+    void *handle = dlopen(hostLib, RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr) {
+        fprintf(stderr, "dictbench: %s\n", dlerror());
+        return false;
+    }
+    using FindExecutableProc = void (*)(const char *);
+    using CreateInterpProc = Tcl_Interp *(*)();
+    auto findExecutable =
+        reinterpret_cast<FindExecutableProc>(dlsym(handle, "Tcl_FindExecutable"));
+    auto createInterp =
+        reinterpret_cast<CreateInterpProc>(dlsym(handle, "Tcl_CreateInterp"));
+    if (findExecutable == nullptr || createInterp == nullptr) {
+        fprintf(stderr, "dictbench: %s is no Tcl library\n", hostLib);
+        return false;
+    }
+    findExecutable(argv0);
+    theInterp = createInterp();
+    if (Tcl_InitStubs(theInterp, "8.4", 0) == nullptr) {
+        fprintf(stderr, "dictbench: no stub table in the interpreter of %s\n", hostLib);
+        return false;
+    }
+    return true;
+}
+
 /* Load the package into a new interpreter and fetch its table. */
 bool LoadPackage(const char *argv0)
 {
-    Tcl_FindExecutable(argv0);
-    theInterp = Tcl_CreateInterp();
+    if (!CreateHostInterp(argv0)) {
+        return false;
+    }
     const char *lib = getenv("DICT_LIBRARY");
     if (lib == nullptr) {
         lib = DICT_LIBRARY_PATH;

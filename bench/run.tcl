@@ -11,7 +11,8 @@
 #	  2. script level, time     script.tcl, on each host
 #	  3. colliding keys, time   flood.tcl, on each host
 #	  4. memory per entry       memory.tcl, one process per container
-#	  5. C interface, counts    dictbench --op ... under callgrind
+#	  5. C interface, counts    dictbench --op ... under callgrind, on
+#	                            each host
 #	  6. script level, counts   script.tcl --count ... under callgrind, on
 #	                            each host
 #	  7. the report             tables and goals, to stdout and RESULTS.md
@@ -19,7 +20,9 @@
 #	The hosts: this tclsh, and the Tcl 8.4 tclsh named by
 #	DICT_BENCH_TCLSH84 (run.sh builds it).  Without one, DICT_BENCH_NO84
 #	says why, and the report says that the 8.4 columns were skipped and
-#	why.  The C interface and memory are measured on this tclsh only.
+#	why.  The C interface is counted on every host (dictbench opens the
+#	host's library named by DICTBENCH_TCL); its timings and memory are
+#	measured on this tclsh only.
 #
 #	--smoke runs every program on tiny sizes, only to show that they
 #	work; its figures mean nothing.  --flood runs step 3 alone and writes
@@ -47,10 +50,14 @@ set mainHost [info tclversion]
 set hosts [list $mainHost]
 set hostTclsh($mainHost) $tclsh
 set hostName($mainHost) "Tcl [info patchlevel]"
+# hostLib(host): the shared library dictbench opens; "" for the one it was
+# built with.
+set hostLib($mainHost) ""
 set skip84 ""
 if {[info exists env(DICT_BENCH_TCLSH84)] && $env(DICT_BENCH_TCLSH84) ne ""} {
     set hostTclsh(8.4) $env(DICT_BENCH_TCLSH84)
     set hostName(8.4) "Tcl [exec $hostTclsh(8.4) << {puts [info patchlevel]}]"
+    set hostLib(8.4) [file join [file dirname [file dirname $hostTclsh(8.4)]] lib libtcl8.4.so]
     lappend hosts 8.4
 } elseif {[info exists env(DICT_BENCH_NO84)] && $env(DICT_BENCH_NO84) ne ""} {
     set skip84 $env(DICT_BENCH_NO84)
@@ -192,8 +199,9 @@ proc emitHeader {} {
         lappend names $hostName($host)
     }
     emit "Machine: $jobs cores (nproc), CPU \"$cpu\", $compiler, library built\
-          -O2 (RelWithDebInfo).  Hosts: [join $names { and }]; the C interface\
-          and memory on $hostName([lindex $hosts 0]) only."
+          -O2 (RelWithDebInfo).  Hosts: [join $names { and }]; the C interface's\
+          instruction counts on [expr {[llength $hosts] > 1 ? "each" : "it"}], its\
+          timings and memory on $hostName([lindex $hosts 0]) only."
     if {$skip84 ne ""} {
         emit
         emit "**Tcl 8.4 columns skipped:** $skip84."
@@ -437,27 +445,31 @@ proc callgrindTotal {file} {
 set cgC {}
 set cgScript {}
 if {$haveValgrind} {
-    step "C interface, instruction counts (callgrind, $jobs jobs)"
+    step "C interface, instruction counts (callgrind, $jobs jobs, [llength $hosts] hosts)"
     set commands {}
     set keys {}
-    set cgOps [expr {$smoke ? {put.existing convert stringform} : $ops}]
-    foreach op $cgOps {
-        foreach n $cgSizes {
-            set iters [expr {$perEntryOp($op) ? max(3, int(100000 / $n)) : 50000}]
-            set iters [expr {max(3, int($iters * $cgScale))}]
-            foreach impl {dict floor base} {
-                set out [file join $work cg.c.[string map {+ _} $op].$impl.$n]
-                lappend commands [list valgrind --tool=callgrind \
-                    --toggle-collect=DictBenchMeasured --callgrind-out-file=$out \
-                    $dictbench --op $op --impl $impl --n $n --iters $iters]
-                lappend keys [list $op $impl $n $iters $out]
+    set cgOps [expr {$smoke ? {put.existing iterate first+done convert stringform} : $ops}]
+    foreach host $hosts {
+        foreach op $cgOps {
+            foreach n $cgSizes {
+                set iters [expr {$perEntryOp($op) ? max(3, int(100000 / $n)) : 50000}]
+                set iters [expr {max(3, int($iters * $cgScale))}]
+                foreach impl {dict floor base} {
+                    set out [file join $work cg.c$host.[string map {+ _} $op].$impl.$n]
+                    lappend commands [list env DICTBENCH_TCL=$hostLib($host) \
+                        valgrind --tool=callgrind \
+                        --toggle-collect=DictBenchMeasured --callgrind-out-file=$out \
+                        $dictbench --op $op --impl $impl --n $n --iters $iters]
+                    lappend keys [list $host $op $impl $n $iters $out]
+                }
             }
         }
     }
     runParallel $commands
+    # cInstr(host,op,impl,n): instructions per iteration.
     foreach k $keys {
-        lassign $k op impl n iters out
-        set cInstr($op,$impl,$n) [expr {[callgrindTotal $out] / double($iters)}]
+        lassign $k host op impl n iters out
+        set cInstr($host,$op,$impl,$n) [expr {[callgrindTotal $out] / double($iters)}]
     }
 
     step "script level, instruction counts (callgrind, $jobs jobs, [llength $hosts] hosts)"
@@ -548,6 +560,15 @@ proc cemit {{line ""}} {
     global cSection
     append cSection $line \n
 }
+# The C interface's goals: the limit of each ratio, and which operations
+# it covers (the rest of the entry points share the first row).
+set cGoals {
+    entry   1.10 {C entry points within 1.10x of the raw table}
+    iterate 1.4  {iteration within 1.4x of the raw table, per entry}
+    first+done 1.6 {Tcl_DictObjFirst + Tcl_DictObjDone within 1.6x of the raw table}
+    convert 1.2  {conversion within 1.2x of list parse plus inserts}
+    stringform 1.1 {string form within 1.1x of the host's list string}
+}
 if {[array size cInstr]} {
     cemit "## C interface: instructions per operation (callgrind)"
     cemit
@@ -557,74 +578,100 @@ if {[array size cInstr]} {
            (\"base\"; for conversion also the making and freeing of the fresh\
            string) is taken off both sides.  \"floor\" is the raw object-keyed\
            Tcl_HashTable with the same keys, values and reference counting;\
-           the package is called through its stub table.  Rows marked\
+           the package is called through its stub table, the host through its\
+           own (the same driver opens each host's library).  Rows marked\
            \"per entry\" cover all n entries and are divided by n."
     cemit
-    cemit "| operation | n | dict | floor | dict − floor | ratio |"
-    cemit "|---|---:|---:|---:|---:|---:|"
-    set worst 0
-    set worstOp ""
+    set header "| operation | n |"
+    set rule "|---|---:|"
+    foreach host $hosts {
+        append header " dict, $hostName($host) | floor | dict − floor | ratio |"
+        append rule "---:|---:|---:|---:|"
+    }
+    cemit $header
+    cemit $rule
     foreach op $cgOps {
         foreach n $cgSizes {
-            set base $cInstr($op,base,$n)
-            set d [expr {$cInstr($op,dict,$n) - $base}]
-            set fl [expr {$cInstr($op,floor,$n) - $base}]
-            if {$perEntryOp($op)} {
-                set d [expr {$d / $n}]
-                set fl [expr {$fl / $n}]
-                set label "$op (per entry)"
-            } else {
-                set label $op
+            set label [expr {$perEntryOp($op) ? "$op (per entry)" : $op}]
+            set row "| $label | $n |"
+            foreach host $hosts {
+                set base $cInstr($host,$op,base,$n)
+                set d [expr {$cInstr($host,$op,dict,$n) - $base}]
+                set fl [expr {$cInstr($host,$op,floor,$n) - $base}]
+                if {$perEntryOp($op)} {
+                    set d [expr {$d / $n}]
+                    set fl [expr {$fl / $n}]
+                }
+                set r [ratio $d $fl]
+                if {$fl < 1} {set r "n/a"}
+                set cRatio($host,$op,$n) $r
+                append row " [fmt $d 4] | [fmt $fl 4] | [fmt [expr {$d - $fl}] 3] | $r |"
             }
-            set r [ratio $d $fl]
-            if {$fl < 1} {set r "n/a"}
-            set cRatio($op,$n) $r
-            cemit "| $label | $n | [fmt $d 4] | [fmt $fl 4] | [fmt [expr {$d - $fl}] 3] | $r |"
-            if {$op ni {convert stringform} && $r ne "n/a" && $r > $worst} {
-                set worst $r
-                set worstOp "$op, n=$n"
-            }
+            cemit $row
         }
     }
     cemit
     cemit "\"n/a\": the floor is no work at all (reading `numEntries`); the\
            difference is the whole cost of the call."
     cemit
-    set failing {}
-    set passing {}
-    foreach op $cgOps {
-        if {$op in {convert stringform}} continue
-        set w 0
-        foreach n $cgSizes {
-            set r $cRatio($op,$n)
-            if {$r eq "n/a" || $w eq "n/a"} {set w "n/a"} elseif {$r > $w} {set w $r}
+    # The worst ratio of each operation over the sizes, "n/a" if any is.
+    foreach host $hosts {
+        foreach op $cgOps {
+            set w 0
+            set where ""
+            foreach n $cgSizes {
+                set r $cRatio($host,$op,$n)
+                if {$r eq "n/a" || $w eq "n/a"} {
+                    set w "n/a"
+                } elseif {$r > $w} {
+                    set w $r
+                    set where "n=$n"
+                }
+            }
+            set cWorst($host,$op) [list $w $where]
         }
-        if {$w eq "n/a" || $w > 1.10} {
-            lappend failing "$op $w"
-        } else {
-            lappend passing $op
+    }
+    foreach host $hosts {
+        foreach {which limit text} $cGoals {
+            if {$which ne "entry"} {
+                if {$which ni $cgOps} continue
+                lassign $cWorst($host,$which) w where
+                goal "$text, $hostName($host) (instructions, worst: $where)" $w $limit
+                continue
+            }
+            # Every other entry point, the worst of them named.
+            set worst 0
+            set worstOp ""
+            set failing {}
+            set passing {}
+            foreach op $cgOps {
+                if {$op in {iterate first+done convert stringform}} continue
+                lassign $cWorst($host,$op) w where
+                if {$w eq "n/a" || $w > $limit} {
+                    lappend failing "$op $w"
+                } else {
+                    lappend passing $op
+                }
+                if {$w ne "n/a" && $w > $worst} {
+                    set worst $w
+                    set worstOp "$op, $where"
+                }
+            }
+            goal "$text, $hostName($host) (instructions, worst n; worst: $worstOp)" $worst $limit
+            if {[llength $failing]} {
+                set v "**not met** for [join $failing {, }]"
+                if {[llength $passing]} {append v "; met for [join $passing {, }]"}
+                set goals [lreplace $goals end end [lreplace [lindex $goals end] 3 3 $v]]
+            }
         }
     }
-    goal "C entry points within 1.10x of the raw table (instructions, worst n; worst: $worstOp)" $worst 1.10
-    if {[llength $failing]} {
-        set v "**not met** for [join $failing {, }]"
-        if {[llength $passing]} {append v "; met for [join $passing {, }]"}
-        set goals [lreplace $goals end end [lreplace [lindex $goals end] 3 3 $v]]
-    }
-    set convWorst 0
-    set strWorst 0
-    foreach n $cgSizes {
-        set convWorst [expr {max($convWorst, $cRatio(convert,$n))}]
-        set strWorst [expr {max($strWorst, $cRatio(stringform,$n))}]
-    }
-    goal "conversion within 1.2x of list parse plus inserts (instructions, worst n)" \
-        [format %.2f $convWorst] 1.2
-    goal "string form within 1.1x of the host's list string (instructions, worst n)" \
-        [format %.2f $strWorst] 1.1
 } else {
-    goal "C entry points within 1.10x of the raw table (instructions)" "" 1.10
-    goal "conversion within 1.2x of list parse plus inserts" "" 1.2
-    goal "string form within 1.1x of the host's list string" "" 1.1
+    foreach {which limit text} $cGoals {
+        goal "$text (instructions)" "" $limit
+    }
+}
+if {$skip84 ne ""} {
+    lappend goals [list "the C interface's instruction counts on Tcl 8.4" "–" "–" "skipped: $skip84"]
 }
 
 # C: time.

@@ -1,5 +1,5 @@
 /*
- * variable.h --
+ * dictInVariable.h --
  *
  *	The read-change-write-back cycle of the subcommands that change the
  *	dictionary held in a variable (set, unset, append, lappend, incr).

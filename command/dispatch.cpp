@@ -7,6 +7,7 @@
  */
 
 #include "subcommands.h"
+#include "../value/internal.h"
 
 namespace {
 
@@ -90,9 +91,9 @@ int Tcl_DictObjCmd(ClientData clientData, Tcl_Interp *interp, int objc,
         return TCL_ERROR;
     }
     /* Tcl_GetIndexFromObj gives only indices of the table. */
-    if (index < 0 || index >= kNumSubcommands) {  /* GCOVR_EXCL_BR_LINE: no other index comes back */
-        Tcl_Panic("unexpected fallthrough!");  /* GCOVR_EXCL_LINE: unreachable, as above */
-        return TCL_ERROR;                      /* GCOVR_EXCL_LINE: unreachable, as above */
+    if (NEVER(index < 0 || index >= kNumSubcommands)) {
+        Tcl_Panic("unexpected fallthrough!");
+        return TCL_ERROR;
     }
     const Subcommand &sub = kTable[index];
     if (sub.usage != nullptr && !WordCountFits(sub, objc)) {

@@ -25,11 +25,11 @@ int EntryLoop::SetVariables(Tcl_Interp *interp, int flags)
     /* A trace on the key variable must not free the value under us. */
     OwnedRef heldValue = OwnedRef::Take(value());
     if (Tcl_ObjSetVar2(interp, keyVar_.get(), nullptr, key(), flags) == nullptr) {
-        CouldNotSet(interp, "key", keyVar_.get());
+        ReportCouldNotSet(interp, "key", keyVar_.get());
         return TCL_ERROR;
     }
     if (Tcl_ObjSetVar2(interp, valueVar_.get(), nullptr, value(), flags) == nullptr) {
-        CouldNotSet(interp, "value", valueVar_.get());
+        ReportCouldNotSet(interp, "value", valueVar_.get());
         return TCL_ERROR;
     }
     return TCL_OK;

@@ -48,7 +48,7 @@ public:
     void Next() { search_.Next(); }
 
     /* End the search now; harmless when it has ended already. */
-    void Finish() { search_.End(); }
+    void EndSearch() { search_.EndSearch(); }
 
 private:
     OwnedRef keyVar_;

@@ -19,8 +19,6 @@ namespace {
 
 const char *const filters[] = {"key", "script", "value", nullptr};
 
-enum FilterIndex { kKeyFilter = 0, kScriptFilter = 1, kValueFilter = 2 };
-
 /*
  * Key or value filter: every entry whose key (or value) matches the glob
  * pattern.  The dictionary is converted first; a key pattern without glob
@@ -69,13 +67,12 @@ int JudgeEntry(Tcl_Interp *interp, EntryLoop &loop, bool *takePtr)
         return TCL_ERROR;
     }
     int code = RunScript(interp, loop.script(), "\n    (\"dict filter\" script line %d)");
-    switch (LoopStepFor(code)) {  /* GCOVR_EXCL_BR_LINE: three cases cover the enum; the fourth edge is the compiler's */
-    case LoopStep::kNext:
-        break;
-    case LoopStep::kBreak:
+    LoopStep step = LoopStepFor(code);
+    if (step == LoopStep::kBreak) {
         Tcl_ResetResult(interp);
         return TCL_BREAK;
-    case LoopStep::kExit:
+    }
+    if (step == LoopStep::kExit) {
         return code;
     }
     if (code == TCL_CONTINUE) {
@@ -119,10 +116,37 @@ int FilterByScript(Tcl_Interp *interp, Tcl_Obj *const *objv)
             (void) Tcl_DictObjPut(interp, result.get(), key.get(), value.get());
         }
     }
-    loop.Finish();
+    loop.EndSearch();
     Tcl_SetObjResult(interp, result.HandOver());
     return TCL_OK;
 }
+
+int FilterByKey(Tcl_Interp *interp, Tcl_Obj *const *objv)
+{
+    return FilterByPattern(interp, objv, true);
+}
+
+int FilterByValue(Tcl_Interp *interp, Tcl_Obj *const *objv)
+{
+    return FilterByPattern(interp, objv, false);
+}
+
+/* Each filter type's handler, word count and usage, in the order of the names. */
+struct Filter {
+    int (*proc)(Tcl_Interp *interp, Tcl_Obj *const *objv);
+    int words;
+    const char *usage;
+};
+
+constexpr Filter kFilters[] = {
+    {FilterByKey,    5, "dictionary key globPattern"},
+    {FilterByScript, 6, "dictionary script {keyVar valueVar} filterScript"},
+    {FilterByValue,  5, "dictionary value globPattern"},
+};
+
+constexpr int kNumFilters = sizeof(kFilters) / sizeof(kFilters[0]);
+static_assert(sizeof(filters) / sizeof(filters[0]) == kNumFilters + 1,
+              "every filter type has a row, and the names end in a null entry");
 
 }  // namespace
 
@@ -133,27 +157,15 @@ int DictFilterCmd(Tcl_Interp *interp, int objc, Tcl_Obj *const *objv)
                             "filterType", 0, &index) != TCL_OK) {
         return TCL_ERROR;
     }
-    switch (index) {  /* GCOVR_EXCL_BR_LINE: Tcl_GetIndexFromObj gives only indices of the table */
-    case kKeyFilter:
-        if (objc != 5) {
-            Tcl_WrongNumArgs(interp, 2, objv, "dictionary key globPattern");
-            return TCL_ERROR;
-        }
-        return FilterByPattern(interp, objv, true);
-    case kValueFilter:
-        if (objc != 5) {
-            Tcl_WrongNumArgs(interp, 2, objv, "dictionary value globPattern");
-            return TCL_ERROR;
-        }
-        return FilterByPattern(interp, objv, false);
-    case kScriptFilter:
-        if (objc != 6) {
-            Tcl_WrongNumArgs(interp, 2, objv, "dictionary script {keyVar valueVar} filterScript");
-            return TCL_ERROR;
-        }
-        return FilterByScript(interp, objv);
-    default:                                  /* GCOVR_EXCL_LINE: unreachable, as above */
-        Tcl_Panic("unexpected fallthrough");  /* GCOVR_EXCL_LINE: unreachable, as above */
-        return TCL_ERROR;                     /* GCOVR_EXCL_LINE: unreachable, as above */
+    /* Tcl_GetIndexFromObj gives only indices of the table. */
+    if (NEVER(index < 0 || index >= kNumFilters)) {
+        Tcl_Panic("unexpected fallthrough");
+        return TCL_ERROR;
     }
+    const Filter &filter = kFilters[index];
+    if (objc != filter.words) {
+        Tcl_WrongNumArgs(interp, 2, objv, filter.usage);
+        return TCL_ERROR;
+    }
+    return filter.proc(interp, objv);
 }

@@ -34,7 +34,7 @@ int DictForCmd(Tcl_Interp *interp, int, Tcl_Obj *const *objv)
         }
         code = TCL_OK;
     }
-    loop.Finish();
+    loop.EndSearch();
     if (code == TCL_OK) {
         Tcl_ResetResult(interp);
     }

@@ -16,6 +16,7 @@
 
 #include "dictInVariable.h"
 #include "subcommands.h"
+#include "../value/hostHeaders.h"
 #include "../value/internal.h"
 
 namespace {
@@ -39,14 +40,8 @@ struct IntegerTypes {
     {
         return {Tcl_GetObjType("int"), Tcl_GetObjType("wideInt")};
     }
-    bool IsPlain(const Tcl_Obj *objPtr) const
-    {
-        return plain != nullptr && objPtr->typePtr == plain;  /* GCOVR_EXCL_BR_LINE: every host registers "int" */
-    }
-    bool IsWide(const Tcl_Obj *objPtr) const
-    {
-        return wide != nullptr && objPtr->typePtr == wide;
-    }
+    bool IsPlain(const Tcl_Obj *objPtr) const { return HasHostType(objPtr, plain); }
+    bool IsWide(const Tcl_Obj *objPtr) const { return HasHostType(objPtr, wide); }
 };
 
 bool FitsLong(Tcl_WideInt value)
@@ -82,33 +77,6 @@ int ReadNumber(Tcl_Interp *interp, const IntegerTypes &types, Tcl_Obj *objPtr,
     return TCL_OK;
 }
 
-/*
- * Give a parsed increment that fits a long the "int" form, so that the
- * next use of the same value is read directly.  Only the internal form
- * changes: the value may be shared, and its string and number must stay.
- *
- * So the number cached must be the number the host itself reads from the
- * value.  The parse has just left the host's own form in it: one of its
- * fixed-width integer types when that holds the number (8.4 reads every
- * integer, even one above 2^63 - 1 as its 64-bit wrap, as "wideInt";
- * later hosts read one that fits as "int"), or something else, such as a
- * bignum of a later host, when the host reads a number beyond 64 bits of
- * which the wide parser gave only the wrap.  Such a value is left alone.
- */
-void CacheAsInt(const IntegerTypes &types, Tcl_Obj *objPtr, long value)
-{
-    if (types.plain == nullptr) {  /* GCOVR_EXCL_BR_LINE: every host registers "int" */
-        return;                    /* GCOVR_EXCL_LINE: as above */
-    }
-    if (!types.IsWide(objPtr)) {
-        return;  /* already an int, or another number */
-    }
-    (void) Tcl_GetString(objPtr);  /* the string must outlive the old form */
-    FreeInternalRep(objPtr);
-    objPtr->internalRep.longValue = value;
-    objPtr->typePtr = const_cast<Tcl_ObjType *>(types.plain);
-}
-
 /* The increment word, or plain 1 when there is none. */
 int ReadIncrement(Tcl_Interp *interp, const IntegerTypes &types, int objc,
                   Tcl_Obj *const *objv, Number *incrPtr)
@@ -123,7 +91,8 @@ int ReadIncrement(Tcl_Interp *interp, const IntegerTypes &types, int objc,
         return TCL_ERROR;
     }
     if (!typed && incrPtr->kind == Kind::kPlain) {
-        CacheAsInt(types, wordPtr, static_cast<long>(incrPtr->value));
+        /* The next use of the same increment value reads it directly. */
+        CacheAsInt(wordPtr, static_cast<long>(incrPtr->value), types.plain, types.wide);
     }
     return TCL_OK;
 }
@@ -180,7 +149,7 @@ int AddToEntry(Tcl_Interp *interp, const IntegerTypes &types, Tcl_Obj *dictPtr,
         return Tcl_DictObjPut(interp, dictPtr, keyPtr, NewNumberObj(sum));
     }
     SetNumberObj(storedPtr, sum);
-    DropStringForm(dictPtr);
+    StoredValueChangedInPlace(dictPtr);
     return TCL_OK;
 }
 

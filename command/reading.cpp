@@ -80,7 +80,7 @@ int DictGetCmd(Tcl_Interp *interp, int objc, Tcl_Obj *const *objv)
         return code;
     }
     if (valuePtr == nullptr) {
-        KeyNotKnown(interp, objv[objc - 1]);
+        ReportKeyNotKnown(interp, objv[objc - 1]);
         return TCL_ERROR;
     }
     Tcl_SetObjResult(interp, valuePtr);
@@ -105,8 +105,8 @@ int DictExistsCmd(Tcl_Interp *interp, int objc, Tcl_Obj *const *objv)
     Tcl_Obj *valuePtr;
     /* The trace converted what it returns, so the lookup cannot fail. */
     int code = Tcl_DictObjGet(interp, dictPtr, objv[objc - 1], &valuePtr);
-    if (code != TCL_OK) {  /* GCOVR_EXCL_BR_LINE: unreachable, as above */
-        return code;       /* GCOVR_EXCL_LINE: unreachable, as above */
+    if (NEVER(code != TCL_OK)) {
+        return code;
     }
     Tcl_SetObjResult(interp, Tcl_NewBooleanObj(valuePtr != nullptr));
     return TCL_OK;

@@ -20,6 +20,14 @@
 
 #include "dict.h"
 
+#include <assert.h>
+
+/* Give back one reference to objPtr; the last one frees it.  Both holders end here. */
+inline void GiveBack(Tcl_Obj *objPtr)
+{
+    Tcl_DecrRefCount(objPtr);
+}
+
 class OwnedRef {
 public:
     /* Take a new reference to objPtr. */
@@ -62,7 +70,7 @@ private:
         if (obj_ != nullptr) {
             Tcl_Obj *objPtr = obj_;
             obj_ = nullptr;
-            Tcl_DecrRefCount(objPtr);
+            GiveBack(objPtr);
         }
     }
 
@@ -100,16 +108,23 @@ public:
     Unshared &operator=(const Unshared &) = delete;
     Unshared &operator=(Unshared &&) = delete;
 
-    /* A value still owned here had no other holder: freeing it is right. */
+    /* A value still owned here has no holder at all: it is freed. */
     ~Unshared()
     {
         if (owned_) {
-            Tcl_DecrRefCount(obj_);  /* GCOVR_EXCL_BR_LINE: nobody else holds an owned value, so it is freed */
+            assert(obj_->refCount == 0);
+            GiveBack(obj_);
         }
     }
 
     Tcl_Obj *get() const { return obj_; }
-    bool isCopy() const { return owned_; }
+
+    /*
+     * True while the holder owns the value (a duplicate, or a value made
+     * fresh) and frees it unless it is handed over; false for the caller's
+     * own value, which is changed in place and stays where it was.
+     */
+    bool ownsValue() const { return owned_; }
 
     /*
      * The value passes to whoever takes the next reference (a variable, the

@@ -36,7 +36,7 @@ int RunScript(Tcl_Interp *interp, Tcl_Obj *script, const char *traceFormat)
     return code;
 }
 
-void CouldNotSet(Tcl_Interp *interp, const char *which, Tcl_Obj *varName)
+void ReportCouldNotSet(Tcl_Interp *interp, const char *which, Tcl_Obj *varName)
 {
     Tcl_ResetResult(interp);
     Tcl_AppendResult(interp, "couldn't set ", which, " variable: \"",

@@ -2,8 +2,9 @@
  * script.h --
  *
  *	What the commands that run scripts share: running a body with the
- *	command's line added to errorInfo on an error, and deciding what a
- *	loop does after its body returned.
+ *	command's line added to errorInfo on an error, deciding what a loop
+ *	does after its body returned, and the loop variables' names and
+ *	messages.
  */
 
 #ifndef DICT_COMMAND_SCRIPT_H
@@ -38,8 +39,12 @@ inline LoopStep LoopStepFor(int code)
     }
 }
 
-/* The message when a loop variable refuses its value. */
-void CouldNotSet(Tcl_Interp *interp, const char *which, Tcl_Obj *varName);
+/*
+ * Leave in the interpreter's result the message for a loop variable that
+ * refused its value: "couldn't set key variable: ..." (which is "key" or
+ * "value").
+ */
+void ReportCouldNotSet(Tcl_Interp *interp, const char *which, Tcl_Obj *varName);
 
 /*
  * The two variable names of `{keyVar valueVar}`, or TCL_ERROR with the

@@ -36,7 +36,7 @@ public:
     EntrySearch &operator=(const EntrySearch &) = delete;
 
     /* Whatever way the walk ends, an open search ends here. */
-    ~EntrySearch() { End(); }
+    ~EntrySearch() { EndSearch(); }
 
     /*
      * Start the search over dictPtr, converting it if need be, and stand
@@ -58,7 +58,7 @@ public:
     void Next() { Tcl_DictObjNext(&search_, keyOut_, valueOut_, &done_); }
 
     /* End the search now, if it is open; done() from then on. */
-    void End()
+    void EndSearch()
     {
         if (!done()) {
             Tcl_DictObjDone(&search_);

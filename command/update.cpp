@@ -28,8 +28,9 @@ int LoadPairs(Tcl_Interp *interp, Tcl_Obj *dictPtr, int objc, Tcl_Obj *const *ob
          * here, but its string stays a dictionary's, so this converts
          * again and cannot fail. */
         Tcl_Obj *valuePtr;
-        if (Tcl_DictObjGet(interp, dictPtr, objv[i], &valuePtr) != TCL_OK) {  /* GCOVR_EXCL_BR_LINE: unreachable, as above */
-            return TCL_ERROR;  /* GCOVR_EXCL_LINE: unreachable, as above */
+        int code = Tcl_DictObjGet(interp, dictPtr, objv[i], &valuePtr);
+        if (NEVER(code != TCL_OK)) {
+            return TCL_ERROR;
         }
         if (valuePtr == nullptr) {
             (void) Tcl_UnsetVar(interp, Tcl_GetString(objv[i + 1]), 0);

@@ -72,10 +72,10 @@ int DictLappendCmd(Tcl_Interp *interp, int objc, Tcl_Obj *const *objv)
                 return TCL_ERROR;
             }
         }
-        if (list.isCopy()) {
+        if (list.ownsValue()) {
             (void) Tcl_DictObjPut(interp, dictPtr, objv[3], list.HandOver());
         } else {
-            DropStringForm(dictPtr);
+            StoredValueChangedInPlace(dictPtr);
         }
         return TCL_OK;
     });

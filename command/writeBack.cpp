@@ -105,6 +105,7 @@ int WriteBackAfterBody(Tcl_Interp *interp, Tcl_Obj *dictVar, const KeyVariables 
     }
     Unshared dict = Unshared::CopyIfShared(currentPtr);
 
+    /* Not ChangeAtPathEnd of keyPath.cpp: many keys change here, and the path may be empty or gone. */
     Tcl_Obj *targetPtr = dict.get();
     if (pathLength > 0) {
         const int flags = DICT_PATH_UPDATE | DICT_PATH_EXISTS;

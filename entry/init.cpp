@@ -5,6 +5,7 @@
  */
 
 #include "dict.h"
+#include "../value/internal.h"
 
 extern "C" {
 
@@ -42,8 +43,9 @@ int Dict_Init(Tcl_Interp *interp)
         return TCL_ERROR;
     }
     /* Tcl_InitStubs has required the same version already. */
-    if (Tcl_PkgRequire(interp, "Tcl", "8.4", 0) == nullptr) {  /* GCOVR_EXCL_BR_LINE: unreachable, as above */
-        return TCL_ERROR;  /* GCOVR_EXCL_LINE: unreachable, as above */
+    const char *version = Tcl_PkgRequire(interp, "Tcl", "8.4", 0);
+    if (NEVER(version == nullptr)) {
+        return TCL_ERROR;
     }
     if (Tcl_PkgProvideEx(interp, DICT_PACKAGE_NAME, DICT_PACKAGE_VERSION,
                          const_cast<DictStubs *>(&dictStubs)) != TCL_OK) {

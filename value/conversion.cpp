@@ -20,23 +20,22 @@
  */
 int SetDictFromAny(Tcl_Interp *interp, Tcl_Obj *objPtr)
 {
-    /* The list type is looked up each time; a host without one has its
-     * conversion done by Tcl_ListObjGetElements alone. */
+    /* The list type is looked up each time.  Every host from 8.4 on
+     * registers it; one without would have its conversion done by
+     * Tcl_ListObjGetElements alone. */
     const Tcl_ObjType *listType = Tcl_GetObjType("list");
-    if (listType != nullptr) {  /* GCOVR_EXCL_BR_LINE: every host registers "list" */
-        if (objPtr->typePtr != listType &&
-            Tcl_ConvertToType(interp, objPtr, const_cast<Tcl_ObjType *>(listType))
-                != TCL_OK) {
-            return TCL_ERROR;
-        }
+    if (ALWAYS(listType != nullptr) && !HasHostType(objPtr, listType) &&
+        Tcl_ConvertToType(interp, objPtr, const_cast<Tcl_ObjType *>(listType)) != TCL_OK) {
+        return TCL_ERROR;
     }
 
     /* A value in list form gives its elements; only a host without a list
      * type would parse (and possibly refuse) the string here. */
     int count;
     Tcl_Obj **elements;
-    if (Tcl_ListObjGetElements(interp, objPtr, &count, &elements) != TCL_OK) {  /* GCOVR_EXCL_BR_LINE: as above */
-        return TCL_ERROR;  /* GCOVR_EXCL_LINE: as above */
+    int code = Tcl_ListObjGetElements(interp, objPtr, &count, &elements);
+    if (NEVER(code != TCL_OK)) {
+        return TCL_ERROR;
     }
     if (count & 1) {
         if (interp != nullptr) {

@@ -70,15 +70,6 @@ void DeleteDict(Dict *dict)
     Tcl_Free(reinterpret_cast<char *>(dict));
 }
 
-/* Let go of one hold on a record; the last hold deletes it. */
-void ReleaseDict(Dict *dict)
-{
-    assert(dict->refCount > 0);
-    if (--dict->refCount <= 0) {
-        DeleteDict(dict);
-    }
-}
-
 /*
  * The rare end of AdvanceEpoch: the count went past INT_MAX and starts
  * again at 0.  Out of line (in another file than every caller) on purpose.

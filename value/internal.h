@@ -2,18 +2,22 @@
  * internal.h --
  *
  *	What the value layer offers the rest of the library beyond the public
- *	interface of dict.h.  The commands include this header and never the
+ *	interface of dict.h.  The commands include this header (and
+ *	hostHeaders.h where they meet the host's own value types) and never the
  *	record behind a value (record.h): they reach a dictionary's contents
  *	only through the C interface and the few calls below.
  *
- *	Also here, because both layers do them: dropping a value's string
- *	form and letting go of its internal form, each written once.
+ *	Also here, for the value layer and the host bridging beside it:
+ *	dropping a value's string form and letting go of its internal form,
+ *	each written once.
  */
 
 #ifndef DICT_VALUE_INTERNAL_H
 #define DICT_VALUE_INTERNAL_H
 
 #include "dict.h"
+
+#include <assert.h>
 
 /*
  * A function the compiler must not inline.  Only where the benchmark shows
@@ -24,6 +28,33 @@
 #  define DICT_OUT_OF_LINE __attribute__((noinline))
 #else
 #  define DICT_OUT_OF_LINE
+#endif
+
+/*
+ * Conditions that a correct library on a host from 8.4 on never meets
+ * (NEVER) or always meets (ALWAYS), such as a failure of a step whose
+ * input an earlier step has already accepted.  They stay in the code as
+ * tests, so that a release build still takes the safe way should one ever
+ * turn out otherwise, and they come in three builds:
+ *
+ *   - a coverage build (DICT_COVERAGE_TEST) makes each a constant, so the
+ *     branch it guards is not compiled and coverage measures only what can
+ *     run;
+ *   - a debug build (without NDEBUG) asserts them;
+ *   - a release build tests the plain condition.
+ *
+ * The condition must have no side effect: a coverage build does not
+ * evaluate it.
+ */
+#if defined(DICT_COVERAGE_TEST)
+#  define ALWAYS(X) ((void) sizeof(X), true)
+#  define NEVER(X) ((void) sizeof(X), false)
+#elif !defined(NDEBUG)
+#  define ALWAYS(X) ((X) ? true : (assert(!"ALWAYS(" #X ")"), false))
+#  define NEVER(X) ((X) ? (assert(!"NEVER(" #X ")"), true) : false)
+#else
+#  define ALWAYS(X) (static_cast<bool>(X))
+#  define NEVER(X) (static_cast<bool>(X))
 #endif
 
 /*
@@ -49,10 +80,11 @@ inline int EnsureDict(Tcl_Interp *interp, Tcl_Obj *objPtr)
 }
 
 /*
- * keyPath.cpp: the message for a key that is not in its dictionary, with
- * the key's string as it reads (interp may be NULL: then nothing).
+ * keyPath.cpp: leave in the interpreter's result the message for a key
+ * that is not in its dictionary, with the key's string as it reads
+ * (interp may be NULL: then nothing).
  */
-void KeyNotKnown(Tcl_Interp *interp, Tcl_Obj *keyPtr);
+void ReportKeyNotKnown(Tcl_Interp *interp, Tcl_Obj *keyPtr);
 
 /*
  * keyPath.cpp: after a change at the end of a path that TclTraceDictPath
@@ -80,15 +112,30 @@ inline void DropStringForm(Tcl_Obj *objPtr)
 }
 
 /*
+ * A value stored in dictPtr, a dictionary, was changed in place: an
+ * unshared list or integer that only the dictionary holds (dict lappend,
+ * dict incr).  The dictionary's string form no longer reads right and
+ * goes; its entries hold the same objects as before, so its epoch stays
+ * and an open search over it goes on.
+ */
+inline void StoredValueChangedInPlace(Tcl_Obj *dictPtr)
+{
+    assert(IsDict(dictPtr));
+    DropStringForm(dictPtr);
+}
+
+/*
  * Let go of the internal form of objPtr, whatever its type, so that the
  * caller can give it another at once (type and internal fields are then
- * the caller's to set).  The string form is not touched: a caller that
- * still needs it must make sure the value has one first.
+ * the caller's to set).  objPtr has an internal form.  The string form is
+ * not touched: a caller that still needs it must make sure the value has
+ * one first.
  */
 inline void FreeInternalRep(Tcl_Obj *objPtr)
 {
     const Tcl_ObjType *typePtr = objPtr->typePtr;
-    if (typePtr != nullptr && typePtr->freeIntRepProc != nullptr) {  /* GCOVR_EXCL_BR_LINE: callers free only a typed form */
+    assert(typePtr != nullptr);
+    if (typePtr->freeIntRepProc != nullptr) {
         typePtr->freeIntRepProc(objPtr);
     }
 }

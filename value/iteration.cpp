@@ -24,8 +24,8 @@ void Yield(Dict *dict, Tcl_HashEntry *hPtr, Tcl_Obj **keyPtrPtr,
     }
 }
 
-/* Mark an active search finished and give back its hold on the record. */
-void Finish(DictSearch *searchPtr)
+/* End an active search: mark it finished and give back its hold on the record. */
+void EndSearch(DictSearch *searchPtr)
 {
     assert(searchPtr->epoch != kFinishedEpoch);
     searchPtr->epoch = kFinishedEpoch;
@@ -80,7 +80,7 @@ void Tcl_DictObjNext(DictSearch *searchPtr, Tcl_Obj **keyPtrPtr,
     }
     Tcl_HashEntry *hPtr = Tcl_NextHashEntry(&searchPtr->hashSearch);
     if (hPtr == nullptr) {
-        Finish(searchPtr);
+        EndSearch(searchPtr);
         *donePtr = 1;
         return;
     }
@@ -91,7 +91,7 @@ void Tcl_DictObjNext(DictSearch *searchPtr, Tcl_Obj **keyPtrPtr,
 void Tcl_DictObjDone(DictSearch *searchPtr)
 {
     if (searchPtr->epoch != kFinishedEpoch) {
-        Finish(searchPtr);
+        EndSearch(searchPtr);
     }
 }
 

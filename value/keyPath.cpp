@@ -18,17 +18,16 @@ namespace {
 /*
  * Replace a shared nested dictionary in an entry by a copy of its own, so
  * that the change about to be made is seen through this path alone.  The
- * parent's epoch advances since its entry now holds another value.
+ * entry lets go of the shared value, which its other holders keep alive.
+ * The parent's epoch advances since its entry now holds another value.
  */
 Tcl_Obj *UnshareNested(Dict *parent, Tcl_HashEntry *hPtr, Tcl_Obj *nestedPtr)
 {
     if (!Tcl_IsShared(nestedPtr)) {
         return nestedPtr;
     }
-    Tcl_DecrRefCount(nestedPtr);  /* GCOVR_EXCL_BR_LINE: still alive, others hold it */
     Tcl_Obj *copyPtr = Tcl_DuplicateObj(nestedPtr);
-    Tcl_IncrRefCount(copyPtr);
-    Tcl_SetHashValue(hPtr, copyPtr);
+    StoreInEntry(hPtr, false, copyPtr);
     AdvanceEpoch(parent);
     return copyPtr;
 }
@@ -55,7 +54,7 @@ FollowKeys(Tcl_Interp *interp, Tcl_Obj *currentPtr, int keyc, Tcl_Obj *const *ke
         } else if (flags & DICT_PATH_EXISTS) {
             return DICT_PATH_NON_EXISTENT;
         } else if (!creating) {
-            KeyNotKnown(interp, keyv[i]);
+            ReportKeyNotKnown(interp, keyv[i]);
             return nullptr;
         } else {
             bool isNew;
@@ -91,7 +90,8 @@ TracePath(Tcl_Interp *interp, Tcl_Obj *dictPtr, int keyc, Tcl_Obj *const *keyv, 
  * dictObj (which the trace reached) up to the root, whose link the trace
  * cleared, drops its string form, advances its epoch and loses its link.
  * A walk that meets a value on the way that is no longer a dictionary
- * stops there.  Inline here; InvalidateDictChain is the same walk for the
+ * stops there; nothing runs between a trace and its walk that could make
+ * one so.  Inline here; InvalidateDictChain is the same walk for the
  * commands.
  */
 inline void InvalidateChain(Tcl_Obj *dictObj)
@@ -103,7 +103,7 @@ inline void InvalidateChain(Tcl_Obj *dictObj)
         AdvanceEpoch(dict);
         objPtr = dict->chain;
         dict->chain = nullptr;
-    } while (objPtr != nullptr && IsDict(objPtr));  /* GCOVR_EXCL_BR_LINE: a chain links dictionaries only */
+    } while (objPtr != nullptr && ALWAYS(IsDict(objPtr)));
     assert(DictOf(dictObj)->chain == nullptr);
 }
 
@@ -196,8 +196,8 @@ void InvalidateDictChain(Tcl_Obj *dictObj)
     InvalidateChain(dictObj);
 }
 
-/* The not-found message, with the key's string as it reads. */
-void KeyNotKnown(Tcl_Interp *interp, Tcl_Obj *keyPtr)
+/* Leave the not-found message, with the key's string as it reads. */
+void ReportKeyNotKnown(Tcl_Interp *interp, Tcl_Obj *keyPtr)
 {
     if (interp != nullptr) {
         Tcl_ResetResult(interp);

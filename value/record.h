@@ -50,8 +50,7 @@ inline Tcl_Obj *EntryValue(Tcl_HashEntry *hPtr)
 /* The key value of a table entry (borrowed). */
 inline Tcl_Obj *EntryKey(Dict *dict, Tcl_HashEntry *hPtr)
 {
-    /* An object-keyed table takes one arm of the host's macro. */
-    return reinterpret_cast<Tcl_Obj *>(Tcl_GetHashKey(&dict->table, hPtr));  /* GCOVR_EXCL_BR_LINE */
+    return ObjHashEntryKey(&dict->table, hPtr);
 }
 
 /* The entry for keyPtr, or NULL. */
@@ -96,8 +95,19 @@ inline void DeleteEntry(Tcl_HashEntry *hPtr)
 Dict *NewDictRecord();
 void AttachRecord(Tcl_Obj *objPtr, Dict *dict);
 void DeleteDict(Dict *dict);
-void ReleaseDict(Dict *dict);
 DICT_OUT_OF_LINE void RestartEpoch(Dict *dict);
+
+/*
+ * Let go of one hold on a record (its value's, or a search's); the last
+ * hold deletes it.  Inline: ending a search is this and one store.
+ */
+inline void ReleaseDict(Dict *dict)
+{
+    assert(dict->refCount > 0);
+    if (--dict->refCount <= 0) {
+        DeleteDict(dict);
+    }
+}
 
 /*
  * Advance the epoch of a record after a change that an open search must

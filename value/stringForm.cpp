@@ -14,45 +14,43 @@ namespace {
 constexpr int kLocalFlags = 20;
 
 /*
- * The string form of objPtr as Tcl_GetStringFromObj gives it, without the
- * call when the value has one already (always so in the second walk).
+ * The first walk's part for one element: fetch its string (which may
+ * generate it, for a nested dictionary through this very file), scan it
+ * into *flagPtr and return the room it takes with its separator.  A value
+ * that has its string already is read without the call.
  */
-inline const char *StringOf(Tcl_Obj *objPtr, int *lengthPtr)
+inline int MeasureElement(Tcl_Obj *objPtr, int *flagPtr)
 {
-    if (objPtr->bytes != nullptr) {
-        *lengthPtr = objPtr->length;
-        return objPtr->bytes;
+    const char *string = objPtr->bytes;
+    int length = objPtr->length;
+    if (string == nullptr) {
+        string = Tcl_GetStringFromObj(objPtr, &length);
     }
-    return Tcl_GetStringFromObj(objPtr, lengthPtr);
+    return Tcl_ScanCountedElement(string, length, flagPtr) + 1;
 }
 
 /*
- * Calls fn(index, string, length) for every element in table order: each
- * entry's key, then its stored value.  Fetching a string may generate it,
- * for a nested dictionary through this very file.
+ * The second walk's part for one element: write it at dst with flags,
+ * then a separator, and return the position after both.  The first walk
+ * has given every element its string.
  */
-template <typename Fn>
-void ForEachElement(Dict *dict, Fn &&fn)
+inline char *WriteElement(Tcl_Obj *objPtr, int flags, char *dst)
 {
-    Tcl_HashSearch search;
-    int index = 0;
-    for (Tcl_HashEntry *hPtr = Tcl_FirstHashEntry(&dict->table, &search);
-         hPtr != nullptr; hPtr = Tcl_NextHashEntry(&search)) {
-        int length;
-        const char *string = StringOf(EntryKey(dict, hPtr), &length);
-        fn(index++, string, length);
-        string = StringOf(EntryValue(hPtr), &length);
-        fn(index++, string, length);
-    }
+    assert(objPtr->bytes != nullptr);
+    dst += Tcl_ConvertCountedElement(objPtr->bytes, objPtr->length, dst, flags);
+    *dst = ' ';
+    return dst + 1;
 }
 
 }  // namespace
 
 /*
  * The type's string procedure, called for a dictionary value whose bytes
- * are NULL.  Measures every element first, allocates the string once, then
- * writes it.  Only the very first element may have a leading "#" quoted;
- * every later one is written with TCL_DONT_QUOTE_HASH.
+ * are NULL.  Walks the table twice in its own order, each entry's key and
+ * then its stored value: the first walk measures every element, the
+ * string is allocated once, and the second walk writes it.  Only the very
+ * first element may have a leading "#" quoted; every later one is written
+ * with TCL_DONT_QUOTE_HASH.
  */
 void UpdateStringOfDict(Tcl_Obj *objPtr)
 {
@@ -67,17 +65,24 @@ void UpdateStringOfDict(Tcl_Obj *objPtr)
     }
 
     int total = 1;  /* the terminator */
-    ForEachElement(dict, [&](int i, const char *string, int length) {
-        total += Tcl_ScanCountedElement(string, length, &flags[i]) + 1;
-    });
+    int *flagPtr = flags;
+    Tcl_HashSearch search;
+    for (Tcl_HashEntry *hPtr = Tcl_FirstHashEntry(&dict->table, &search);
+         hPtr != nullptr; hPtr = Tcl_NextHashEntry(&search)) {
+        total += MeasureElement(EntryKey(dict, hPtr), flagPtr++);
+        total += MeasureElement(EntryValue(hPtr), flagPtr++);
+    }
 
     char *bytes = Tcl_Alloc(static_cast<unsigned>(total));
     char *dst = bytes;
-    ForEachElement(dict, [&](int i, const char *string, int length) {
-        int elementFlags = (i == 0) ? flags[i] : (flags[i] | TCL_DONT_QUOTE_HASH);
-        dst += Tcl_ConvertCountedElement(string, length, dst, elementFlags);
-        *dst++ = ' ';
-    });
+    int keyFlags = 0;  /* TCL_DONT_QUOTE_HASH from the second key on */
+    flagPtr = flags;
+    for (Tcl_HashEntry *hPtr = Tcl_FirstHashEntry(&dict->table, &search);
+         hPtr != nullptr; hPtr = Tcl_NextHashEntry(&search)) {
+        dst = WriteElement(EntryKey(dict, hPtr), *flagPtr++ | keyFlags, dst);
+        dst = WriteElement(EntryValue(hPtr), *flagPtr++ | TCL_DONT_QUOTE_HASH, dst);
+        keyFlags = TCL_DONT_QUOTE_HASH;
+    }
 
     if (flags != localFlags) {
         Tcl_Free(reinterpret_cast<char *>(flags));

@@ -6,7 +6,7 @@
 # Included before the first target.  Clients that the kit tests build
 # elsewhere get the same flags from compilers in coverage/bin of the tree.
 
-set(DICT_COVERAGE_FLAGS -O0 -g -DNDEBUG --coverage -fprofile-update=atomic)
+set(DICT_COVERAGE_FLAGS -O0 -g -DNDEBUG -DDICT_COVERAGE_TEST --coverage -fprofile-update=atomic)
 add_compile_options(${DICT_COVERAGE_FLAGS})
 add_link_options(--coverage
   "$<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-Wl,--wrap=_exit>")
