@@ -4,7 +4,8 @@
 # added up, and written as a table per file (each tree's line figure beside
 # the sum) with the uncovered lines and the lines with a branch never taken.
 #
-#   report.sh HOST=TREE...     each coverage tree, with the host it is for
+#   report.sh HOST=TREE=SUITES...   each coverage tree, with the host it is
+#                                   for and the suites it runs (a,b,...)
 #
 # Runs after the last test of the coverage variant, over the trees whose
 # tests ran: a tree whose host is not here, or none of whose tests ran in
@@ -24,9 +25,10 @@ cd "$top" || exit 1   # gcovr reads relative filters from the current directory
 filters="--filter value/ --filter command/ --filter entry/"
 
 tracefiles="" runargs="" headers="" measured=0 left_out=""
-out=${1#*=}/coverage.md
-for pair in "$@"; do
-    label=${pair%%=*} tree=${pair#*=}
+out=${1#*=}; out=${out%%=*}/coverage.md
+for entry in "$@"; do
+    label=${entry%%=*} tree=${entry#*=} suites=${entry##*=}
+    tree=${tree%=*}
     state=$(. "$DICT_HOSTS_ENV_DIR/$label.env" && cat "$DICT_HOST_STATE" 2>/dev/null)
     if [ "$state" != ready ]; then
         left_out="$left_out $label (host: ${state:-not provided})"; continue
@@ -43,7 +45,7 @@ for pair in "$@"; do
         measured=$((measured + 1))
         tracefiles="$tracefiles --add-tracefile $tmp/$label.json"
         runargs="$runargs --run=$label=$tmp/$label.json"
-        headers="$headers|- \`$label\`: the tests of the coverage rows on that host (tests/harness/matrix.cmake)"
+        headers="$headers|- \`$label\`: the suites $(echo "$suites" | sed 's/,/, /g') on that host"
     else
         indent <"$tmp/gcovr.log"; fail "$label: counters read by gcovr"
     fi
