@@ -37,6 +37,11 @@ dict_variant(coverage PRESET coverage FIXTURE coverage-counters)
 # `package` target, which every test of the variant's rows reads.
 dict_variant(packages PRESET packages TARGETS package)
 
+# The script suite through the one directory for every platform: the
+# release trees' tests, with that directory alone on TCLLIBPATH.
+dict_variant(multi TREES release FIXTURE multi-archive
+  TCLSH_RUNNER tests/packages/multi.sh run)
+
 # --- rows -------------------------------------------------------------------------
 # dict_run(VARIANT HOST [FROM TREEHOST] SUITE...)
 
@@ -79,3 +84,11 @@ dict_run(packages tcl8.4-amd64 FROM tcl8.6-amd64 package-load package-client)
 dict_run(packages tcl8.4-amd64-threads FROM tcl8.6-amd64 package-load package-client)
 dict_run(packages tcl8.6-i386 ${DICT_PACKAGE_SUITES} package-load package-client)
 dict_run(packages tcl8.4-i386 FROM tcl8.6-i386 package-load package-client)
+
+# The one directory for every platform, made from all of those packages
+# and loaded, unchanged, by every host.
+dict_run(packages tcl8.6-amd64 package-multi)
+foreach(host IN ITEMS tcl8.6-amd64 tcl8.6-i386 tcl8.4-amd64 tcl8.4-amd64-threads tcl8.4-i386)
+  dict_run(multi ${host} script)
+endforeach()
+

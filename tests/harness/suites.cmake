@@ -318,3 +318,23 @@ endfunction()
 function(dict_suite_package-client)
   dict_script_checks(package-client packages/client.sh CHECKS cmake pkg-config)
 endfunction()
+
+# The one directory for every platform: the multi-platform archives made
+# from the packages of every platform's tree (the fixture multi-archive,
+# which the multi variant's rows load in every host), and a platform it has
+# no library for refused by name.
+function(dict_suite_package-multi)
+  get_property(pairs GLOBAL PROPERTY DICT_TREES_packages)
+  list(REMOVE_DUPLICATES pairs)
+  set(needs "")
+  foreach(pair IN LISTS pairs)
+    string(REGEX REPLACE "=.*" "" built "${pair}")
+    list(APPEND needs "host:${built}" "tree:packages-${built}")
+    dict_host_fixture(${built})
+  endforeach()
+  dict_case(package-multi build NEEDS ${needs} SETS_UP multi-archive
+    COMMAND sh "${DICT_TESTS}/packages/multi.sh" build ${pairs})
+  dict_case(package-multi unknown-platform NEEDS multi-archive
+    COMMAND sh "${DICT_TESTS}/packages/multi.sh" unknown-platform)
+endfunction()
+

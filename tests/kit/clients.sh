@@ -39,7 +39,7 @@ beside() {
     touch "$tmp/before-client"
     check "client.test with the client from $(echo "$1" | sed "s|^$tmp/||"), beside the package in $(echo "$3" | sed "s|^$tmp/||")" \
         env -u DICTTEST_LIB DICTCLIENT_DIR="$1" DICTCLIENT_VERSION="$client_version" \
-            DICT_KIT_PACKAGE_DIR="$3" \
+            DICT_KIT_PACKAGE_DIR="$3" DICT_LIBRARY="$3/$(basename "$DICT_LIBRARY")" \
             TCLLIBPATH="$2 $1" "$DICT_HOST_TCLSH" "$top/tests/kit/client.test"
     grep -E '^(all|client)\.test:.*Total|^---- .*FAILED|^==== ' "$tmp/out" | indent
     if grep -q '^DICT_COVERAGE:BOOL=ON' "$DICT_TREE/CMakeCache.txt"; then

@@ -8,8 +8,8 @@
 #
 # Environment (tests/harness/run.sh sets it from the build tree and the
 # host): TCLLIBPATH names the build directory holding pkgIndex.tcl;
-# DICT_VERSION the version the build gives the package, DICT_LIBRARY its
-# library; DICTTEST_LIB is the path of the inspection helper library;
+# DICT_VERSION the version the build gives the package, DICT_LIBRARY the
+# library that package require must load; DICTTEST_LIB is the path of the inspection helper library;
 # DICT_HOST_TCL and DICT_HOST_WORDSIZE, when set, what the host's entry
 # says of it, which the interpreter must bear out.
 
@@ -20,10 +20,17 @@ set dictVersion $::env(DICT_VERSION)
 if {[package require dict] ne $dictVersion} {
     error "package dict $dictVersion expected"
 }
-set dictLibraryFile [file tail $::env(DICT_LIBRARY)]
-if {[lsearch -glob [info loaded] "*$dictLibraryFile Dict"] < 0} {
-    error "dict command is not ours ($dictLibraryFile): [info loaded]"
+set dictLibraryPath [file normalize $::env(DICT_LIBRARY)]
+set dictLoaded {}
+foreach entry [info loaded] {
+    if {[lindex $entry 1] eq "Dict"} {
+        lappend dictLoaded [file normalize [lindex $entry 0]]
+    }
 }
+if {$dictLoaded ne [list $dictLibraryPath]} {
+    error "package dict did not load $dictLibraryPath, but: $dictLoaded"
+}
+unset entry dictLoaded
 foreach {var fact} {DICT_HOST_TCL {info tclversion} DICT_HOST_WORDSIZE {set tcl_platform(wordSize)}} {
     if {[info exists ::env($var)] && [eval $fact] ne $::env($var)} {
         error "the host is not what its entry says: $var is $::env($var), but \[$fact\] is [eval $fact]"
