@@ -3,7 +3,7 @@
 #   cmake --build <dir> --target package
 #
 # for the architecture of that build (a build configured with
-# cmake/toolchain-i386.cmake makes the i386 ones).  In <dir>/packages/:
+# cmake/toolchains/i386.cmake makes the i386 ones).  In <dir>/packages/:
 #
 #   dict-V-linux-ARCH.tar.gz  one directory dictV/: libdictV.so and its
 #                             pkgIndex.tcl, ready to be dropped into any
