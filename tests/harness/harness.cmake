@@ -164,7 +164,7 @@ function(dict_host_fixture name)
   dict_host_get(packages ${name} PACKAGES)
   set_tests_properties("hosts/${name}" PROPERTIES
     FIXTURES_SETUP "host:${name}" LABELS "hosts;${name}"
-    SKIP_RETURN_CODE 77 TIMEOUT 1200 PROCESSORS 2)
+    SKIP_RETURN_CODE 77 TIMEOUT 1200 PROCESSORS 2 COST 50)
   if(packages)
     # The package manager takes one client at a time.
     set_tests_properties("hosts/${name}" PROPERTIES RESOURCE_LOCK dpkg)
@@ -174,20 +174,20 @@ endfunction()
 # --- variants -----------------------------------------------------------------
 
 # dict_variant(NAME PRESET p [TCLSH_RUNNER cmd...] [PROGRAM_RUNNER cmd...]
-#              [SKIP_C pattern] [TARGETS t...])
+#              [SKIP_C pattern] [FIXTURE f] [TREES variant])
 #   PRESET          the configure preset (CMakePresets.json) of its trees
 #   TCLSH_RUNNER    what a host's shell runs under (a shell script below
 #                   the source, and its arguments)
 #   PROGRAM_RUNNER  what the tree's own programs run under (likewise)
-#   SKIP_C          GoogleTest cases left out (a gtest filter pattern)
-#   TARGETS         what its trees build (default: all)
+#   SKIP_C          GoogleTest cases left out (a regex of Suite.Name)
 #   FIXTURE         a fixture that every test of the variant requires (whose
 #                   cleanup can so run after all of them)
 #   TREES variant   its rows run in the trees of that variant (no preset)
+# A tree builds the targets that the suites of its rows name (dict_builds).
 function(dict_variant name)
-  cmake_parse_arguments(V "" "PRESET;SKIP_C;FIXTURE;TREES" "TCLSH_RUNNER;PROGRAM_RUNNER;TARGETS" ${ARGN})
+  cmake_parse_arguments(V "" "PRESET;SKIP_C;FIXTURE;TREES" "TCLSH_RUNNER;PROGRAM_RUNNER" ${ARGN})
   set_property(GLOBAL APPEND PROPERTY DICT_VARIANTS ${name})
-  foreach(key PRESET SKIP_C FIXTURE TREES TCLSH_RUNNER PROGRAM_RUNNER TARGETS)
+  foreach(key PRESET SKIP_C FIXTURE TREES TCLSH_RUNNER PROGRAM_RUNNER)
     set(value "${V_${key}}")
     if(key MATCHES "RUNNER$" AND value)
       # A script of the source tree, run by sh.
@@ -206,17 +206,21 @@ endfunction()
 
 # --- trees --------------------------------------------------------------------
 
-# dict_tree(OUT VARIANT HOST): the directory of the tree of VARIANT built for
-# HOST; this tree's own, or one that the fixture trees/VARIANT-HOST makes.
-function(dict_tree out variant host)
+# dict_tree(OUT KEY VARIANT HOST): the directory of the tree of VARIANT built
+# for HOST, in OUT, and in KEY the name of its fixture (trees/KEY) or empty
+# for this tree's own.  The fixtures are made once every row has named what
+# it needs built (dict_trees_made).
+function(dict_tree out key variant host)
   dict_variant_get(trees_of ${variant} TREES)
   if(trees_of)
-    dict_tree(dir ${trees_of} ${host})
+    dict_tree(dir name ${trees_of} ${host})
     set(${out} "${dir}" PARENT_SCOPE)
+    set(${key} "${name}" PARENT_SCOPE)
     return()
   endif()
   if(variant STREQUAL DICT_VARIANT AND host STREQUAL DICT_THIS_HOST)
     set(${out} "${PROJECT_BINARY_DIR}" PARENT_SCOPE)
+    set(${key} "" PARENT_SCOPE)
     return()
   endif()
   dict_variant_get(preset ${variant} PRESET)
@@ -229,20 +233,48 @@ function(dict_tree out variant host)
     message(FATAL_ERROR "the tree of ${variant} for ${host} would be this tree (${dir}), which is ${DICT_VARIANT} for ${DICT_THIS_HOST}")
   endif()
   set(${out} "${dir}" PARENT_SCOPE)
-  if(TEST "trees/${variant}-${host}")
-    return()
+  set(${key} "${variant}-${host}" PARENT_SCOPE)
+  get_property(known GLOBAL PROPERTY DICT_TREE_KEYS)
+  if(NOT "${variant}-${host}" IN_LIST known)
+    set_property(GLOBAL APPEND PROPERTY DICT_TREE_KEYS "${variant}-${host}")
+    set_property(GLOBAL PROPERTY DICT_TREE_${variant}-${host} "${preset}" "${dir}" "${host}" "${variant}")
   endif()
-  dict_host_get(config ${host} CONFIG)
-  dict_host_get(toolchain ${host} TOOLCHAIN)
-  dict_variant_get(targets ${variant} TARGETS)
-  dict_host_fixture(${host})
-  add_test(NAME "trees/${variant}-${host}"
-    COMMAND sh "${DICT_HARNESS_DIR}/run.sh" "${DICT_HARNESS_OUT}/hosts/${host}.env" -
-            sh "${DICT_HARNESS_DIR}/tree.sh" "${preset}" "${dir}" "${host}" "${variant}"
-               "${toolchain}" ${targets})
-  set_tests_properties("trees/${variant}-${host}" PROPERTIES
-    FIXTURES_SETUP "tree:${variant}-${host}" FIXTURES_REQUIRED "host:${host}"
-    LABELS "trees;${host};${variant}" SKIP_RETURN_CODE 77 TIMEOUT 1800 PROCESSORS 2)
+endfunction()
+
+# dict_builds(TARGET...): the current row's tree must build these targets.
+function(dict_builds)
+  if(tree_key)
+    set_property(GLOBAL APPEND PROPERTY DICT_TREE_TARGETS_${tree_key} ${ARGN})
+  endif()
+endfunction()
+
+# dict_trees_made(): the fixture trees/KEY of every tree that a row runs in
+# but this one, which configures it from its variant's preset for its host
+# and builds what its rows named.
+function(dict_trees_made)
+  get_property(keys GLOBAL PROPERTY DICT_TREE_KEYS)
+  foreach(key IN LISTS keys)
+    get_property(tree GLOBAL PROPERTY DICT_TREE_${key})
+    list(GET tree 0 preset)
+    list(GET tree 1 dir)
+    list(GET tree 2 host)
+    list(GET tree 3 variant)
+    get_property(targets GLOBAL PROPERTY DICT_TREE_TARGETS_${key})
+    list(REMOVE_DUPLICATES targets)
+    dict_host_get(toolchain ${host} TOOLCHAIN)
+    if(toolchain AND NOT IS_ABSOLUTE "${toolchain}")
+      set(toolchain "${PROJECT_SOURCE_DIR}/${toolchain}")
+    endif()
+    dict_host_fixture(${host})
+    add_test(NAME "trees/${key}"
+      COMMAND sh "${DICT_HARNESS_DIR}/run.sh" "${DICT_HARNESS_OUT}/hosts/${host}.env" -
+              sh "${DICT_HARNESS_DIR}/tree.sh" "${preset}" "${dir}" "${host}" "${variant}"
+                 "${toolchain}" ${targets})
+    set_tests_properties("trees/${key}" PROPERTIES
+      FIXTURES_SETUP "tree:${key}" FIXTURES_REQUIRED "host:${host}"
+      LABELS "trees;${host};${variant}" SKIP_RETURN_CODE 77 TIMEOUT 1800 PROCESSORS 2
+      COST 100)
+  endforeach()
 endfunction()
 
 # --- rows -----------------------------------------------------------------------
@@ -275,7 +307,7 @@ function(dict_run variant host)
   if(NOT host STREQUAL DICT_LOCAL_HOST)
     dict_host_get(_d ${host} TCL)          # and for an unknown host
   endif()
-  dict_tree(tree ${variant} ${treehost})
+  dict_tree(tree tree_key ${variant} ${treehost})
 
   # What every test of the row shares; the suites read these.
   if(treehost STREQUAL host)
@@ -293,13 +325,8 @@ function(dict_run variant host)
       list(APPEND row_fixtures "host:${h}")
     endif()
   endforeach()
-  if(NOT tree STREQUAL PROJECT_BINARY_DIR)
-    dict_variant_get(trees_of ${variant} TREES)
-    if(trees_of)
-      list(APPEND row_fixtures "tree:${trees_of}-${treehost}")
-    else()
-      list(APPEND row_fixtures "tree:${variant}-${treehost}")
-    endif()
+  if(tree_key)
+    list(APPEND row_fixtures "tree:${tree_key}")
   endif()
   dict_variant_get(fixture ${variant} FIXTURE)
   if(fixture)

@@ -24,7 +24,7 @@ dict_variant(asan PRESET asan
   PROGRAM_RUNNER tests/checkers/sanitizer.sh)
 
 # ThreadSanitizer, for the threads test alone.
-dict_variant(tsan PRESET tsan TARGETS dict dict_threads race_canary)
+dict_variant(tsan PRESET tsan)
 
 # libFuzzer with clang.
 dict_variant(fuzz PRESET fuzz)
@@ -35,7 +35,7 @@ dict_variant(coverage PRESET coverage FIXTURE coverage-counters)
 
 # The binary packages (cmake/Packaging.cmake): the library alone, and its
 # `package` target, which every test of the variant's rows reads.
-dict_variant(packages PRESET packages TARGETS package)
+dict_variant(packages PRESET packages)
 
 # The script suite through the one directory for every platform: the
 # release trees' tests, with that directory alone on TCLLIBPATH.
@@ -91,4 +91,7 @@ dict_run(packages tcl8.6-amd64 package-multi)
 foreach(host IN ITEMS tcl8.6-amd64 tcl8.6-i386 tcl8.4-amd64 tcl8.4-amd64-threads tcl8.4-i386)
   dict_run(multi ${host} script)
 endforeach()
+
+# Every tree a row runs in, built with what its rows need.
+dict_trees_made()
 

@@ -6,6 +6,7 @@
 #   variant host treehost  the row
 #   tree                   the build tree under test; bin = tree/tests/bin
 #   tclsh                  the host's shell (a command prefix, a list)
+#   tree_key               the name of the tree's fixture (none: this tree)
 #   exec                   what runs the host's programs (empty: themselves)
 #   tclsh_runner           the variant's wrapper around the host's shell
 #   program_runner         the variant's wrapper around the tree's programs
@@ -14,7 +15,8 @@
 #
 # Commands run through tests/harness/run.sh with the row's host and tree:
 # the scripts below find in the environment what run.sh exports (the tree's
-# library and files, DICT_VERSION, the host's shell and facts).
+# library and files, DICT_VERSION, the host's shell and facts).  Each suite
+# names the targets it needs built in the row's tree (dict_builds).
 
 include_guard(GLOBAL)
 set(DICT_TESTS "${PROJECT_SOURCE_DIR}/tests")
@@ -23,6 +25,7 @@ set(DICT_TESTS "${PROJECT_SOURCE_DIR}/tests")
 
 # Every script test file, in the host's shell.
 function(dict_suite_script)
+  dict_builds(dict dicttest)
   file(GLOB files CONFIGURE_DEPENDS "${DICT_TESTS}/script/*.test")
   foreach(file IN LISTS files)
     get_filename_component(name "${file}" NAME_WE)
@@ -49,6 +52,7 @@ endfunction()
 # Every GoogleTest case of the C interface tests, each in a process of its
 # own, so the type registration of one case cannot hide a fault in another.
 function(dict_suite_c)
+  dict_builds(dict dict_ctests)
   dict_gtest_cases(cases)
   foreach(case IN LISTS cases)
     if(skip_c AND case MATCHES "${skip_c}")
@@ -62,6 +66,7 @@ endfunction()
 # The built library: for the host's CPU, its binary interface, and the stub
 # slots its sources call.
 function(dict_suite_binary)
+  dict_builds(dict)
   dict_case(binary arch COMMAND sh "${DICT_TESTS}/binary/check-arch.sh")
   dict_case(binary exports COMMAND sh "${DICT_TESTS}/binary/check-exports.sh")
   dict_case(binary stubslots COMMAND sh "${DICT_TESTS}/binary/stubslots.sh")
@@ -72,17 +77,20 @@ endfunction()
 
 # Resident memory stays flat over many rounds of every path.
 function(dict_suite_soak)
+  dict_builds(dict dict_soak_capi)
   dict_case(soak script COMMAND ${tclsh_runner} ${tclsh} "${DICT_TESTS}/reliability/soak.tcl")
   dict_case(soak capi COMMAND ${program_runner} ${exec} "${bin}/dict_soak_capi${exe}")
 endfunction()
 
 # Eight interpreters on eight threads.
 function(dict_suite_threads)
+  dict_builds(dict dict_threads)
   dict_case(threads eight COMMAND ${program_runner} ${exec} "${bin}/dict_threads${exe}")
 endfunction()
 
 # The fuzz targets' seeds and every input that once made one fail.
 function(dict_suite_fuzz-replay)
+  dict_builds(dict dict_replay_roundtrip dict_replay_ops)
   foreach(target roundtrip ops)
     dict_case(fuzz-replay ${target}
       COMMAND ${program_runner} ${exec} "${bin}/dict_replay_${target}${exe}"
@@ -96,6 +104,7 @@ endfunction()
 # AddressSanitizer and UBSan (the asan variant): the tree is instrumented
 # and has its assertions, and a report from a canary fails its run.
 function(dict_suite_sanitizer)
+  dict_builds(dict dict_canary)
   dict_case(sanitizer instrumented COMMAND sh "${DICT_TESTS}/checkers/checks.sh" instrumented __asan_report __ubsan_handle __assert_fail)
   foreach(fault heap overflow)
     dict_case(sanitizer canary-${fault} COMMAND sh "${DICT_TESTS}/checkers/checks.sh" canary sanitizer ${fault})
@@ -104,12 +113,14 @@ endfunction()
 
 # memcheck (the valgrind variant): a clean canary passes, a faulty one fails.
 function(dict_suite_memcheck)
+  dict_builds(dict dict_canary)
   dict_case(memcheck canary COMMAND sh "${DICT_TESTS}/checkers/checks.sh" canary memcheck heap)
 endfunction()
 
 # ThreadSanitizer (the tsan variant): instrumented, a canary's race caught,
 # then the threads test three times.
 function(dict_suite_tsan)
+  dict_builds(dict dict_threads race_canary)
   dict_case(tsan instrumented COMMAND sh "${DICT_TESTS}/checkers/checks.sh" instrumented __tsan_)
   dict_case(tsan canary COMMAND sh "${DICT_TESTS}/checkers/checks.sh" race tsan)
   dict_case(tsan threads TIMEOUT 900 COMMAND sh "${DICT_TESTS}/checkers/checks.sh" threads tsan 3)
@@ -118,6 +129,7 @@ endfunction()
 # helgrind on the plain tree: a canary's race caught, then the threads test
 # twice.
 function(dict_suite_helgrind)
+  dict_builds(dict dict_threads race_canary)
   dict_case(helgrind canary COMMAND sh "${DICT_TESTS}/checkers/checks.sh" race helgrind)
   dict_case(helgrind threads TIMEOUT 900
     COMMAND sh "${DICT_TESTS}/checkers/checks.sh" threads helgrind 2)
@@ -127,6 +139,7 @@ endfunction()
 # each target replays its regressions and seeds and fuzzes for
 # DICT_FUZZ_SECONDS (default 60).
 function(dict_suite_fuzz)
+  dict_builds(dict fuzz_roundtrip fuzz_ops)
   dict_case(fuzz instrumented COMMAND sh "${DICT_TESTS}/checkers/checks.sh" instrumented __sanitizer_cov_ __asan_report __ubsan_handle)
   dict_case(fuzz canary COMMAND sh "${DICT_TESTS}/checkers/fuzz.sh" canary)
   foreach(target roundtrip ops)
@@ -183,6 +196,7 @@ endfunction()
 # output; on the machine's own host also the README's first command with no
 # build yet, and the expected files against the data they come from.
 function(dict_suite_examples)
+  dict_builds(dict)
   set(checks wordfreq config csvgroup need-package)
   if(host STREQUAL DICT_DEFAULT_HOST)
     list(APPEND checks expected-files first-run)
@@ -195,6 +209,7 @@ endfunction()
 # loaded beside the package in the host's shell, Dict_InitStubs refusing,
 # the shell target.
 function(dict_suite_kit)
+  dict_builds(dict dictstub)
   set(fixture "kit:${row}")
   dict_case(kit install SETS_UP "${fixture}" COMMAND sh "${DICT_TESTS}/kit/kit.sh" install)
   set(checks stubslots tclsh-finds find-package client-cmake client-pkgconfig client-tea
@@ -209,6 +224,7 @@ endfunction()
 # shell requires the package; removed again.  It runs after every other
 # test of the host (the host fixture's cleanup), which must not find it.
 function(dict_suite_install)
+  dict_builds(dict dictstub)
   dict_case(install host-prefix WITHOUT "host:${host}" CLEANS_UP "host:${host}"
     COMMAND sh "${DICT_TESTS}/kit/kit.sh" host-prefix)
 endfunction()
@@ -216,6 +232,7 @@ endfunction()
 # The manual pages: they render, cover every subcommand and function, and
 # their examples give the stated results (against the kit's installation).
 function(dict_suite_docs)
+  dict_builds(dict dictstub)
   dict_script_checks(docs docs/docs.sh NEEDS "kit:${row}"
     CHECKS render coverage script-examples c-examples installed)
 endfunction()
@@ -252,24 +269,28 @@ endfunction()
 # SHA256SUMS: it lists both packages, which pass; damaged or missing ones
 # fail by name.
 function(dict_suite_package-checksums)
+  dict_builds(package)
   dict_script_checks(package-checksums packages/checksums.sh CHECKS listed damaged missing)
 endfunction()
 
 # The archive: one top directory, the layout of `cmake --install`, and a
 # kit whose files follow the directory wherever it is unpacked.
 function(dict_suite_package-archive)
+  dict_builds(package)
   dict_script_checks(package-archive packages/archive.sh CHECKS top-directory layout relocatable)
 endfunction()
 
 # The packaged library: its exports, what it needs of the system, stripped,
 # and no path or name of the machine that built it.
 function(dict_suite_package-library)
+  dict_builds(package)
   dict_script_checks(package-library packages/library.sh CHECKS exports needs stripped no-build-path)
 endfunction()
 
 # The Debian package, read without installing it: its fields, its files,
 # lintian.
 function(dict_suite_package-deb)
+  dict_builds(package)
   dict_script_checks(package-deb packages/deb.sh CHECKS metadata contents lintian)
 endfunction()
 
@@ -278,6 +299,7 @@ endfunction()
 # (system-packages), nor a host's package install (dpkg).  The 8.6 hosts of
 # other architectures must not see it.
 function(dict_suite_package-install)
+  dict_builds(package)
   dict_host_get(arch ${host} ARCH)
   dict_host_get(system ${host} SYSTEM)
   get_property(all GLOBAL PROPERTY DICT_HOSTS)
@@ -299,23 +321,27 @@ endfunction()
 
 # A library that needs more than the packages promise gets none.
 function(dict_suite_package-portability)
+  dict_builds(package)
   dict_script_checks(package-portability packages/portability.sh TIMEOUT 900 CHECKS refusal)
 endfunction()
 
 # A second build at another path gives the same bytes; the members' dates.
 function(dict_suite_package-reproducible)
+  dict_builds(package)
   dict_script_checks(package-reproducible packages/reproducible.sh TIMEOUT 900 CHECKS rebuild dates)
 endfunction()
 
 # The archive unpacked and loaded in the row's host: package require and
 # every example.
 function(dict_suite_package-load)
+  dict_builds(package)
   dict_script_checks(package-load packages/load.sh CHECKS require examples)
 endfunction()
 
 # The example client built against the unpacked kit (CMake, pkg-config)
 # and run beside the package in the row's host.
 function(dict_suite_package-client)
+  dict_builds(package)
   dict_script_checks(package-client packages/client.sh CHECKS cmake pkg-config)
 endfunction()
 
