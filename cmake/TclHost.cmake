@@ -8,6 +8,12 @@
 if(NOT TCL_CONFIG_SH AND DEFINED ENV{TCL_CONFIG_SH})
   set(TCL_CONFIG_SH "$ENV{TCL_CONFIG_SH}" CACHE FILEPATH "tclConfig.sh of the host")
 endif()
+if(NOT TCL_CONFIG_SH AND CMAKE_SYSTEM_NAME STREQUAL "Windows" AND NOT CMAKE_HOST_WIN32)
+  # A Windows build on another system: the tclsh on PATH is no Windows Tcl.
+  message(FATAL_ERROR "a build for Windows needs the tclConfig.sh of a Windows Tcl: set "
+    "TCL_CONFIG_SH (the Tcl 8.4.20 hosts have one: sh tests/hosts/tcl84-windows.sh "
+    "build/hosts/tcl8.4-win64 win64 makes build/hosts/tcl8.4-win64/lib/tclConfig.sh)")
+endif()
 if(NOT TCL_CONFIG_SH)
   find_program(TCLSH_FOR_CONFIG NAMES tclsh tclsh8.6 tclsh8.5 tclsh8.4)
   if(TCLSH_FOR_CONFIG)
@@ -55,6 +61,13 @@ endif()
 # The host's own shell, where it has one (not for another architecture,
 # whose tclsh cannot run beside the native one).
 set(TCL_HOST_TCLSH "${HOST_TCL_EXEC_PREFIX}/bin/tclsh${TCL_HOST_VERSION}")
+if(WIN32)
+  # Windows: tclsh84.exe, and tcl84.dll beside it, which programs reach
+  # through the import library that TCL_LIB_FILE names (libtcl84.a).
+  string(REPLACE "." "" _nodot "${TCL_HOST_VERSION}")
+  set(TCL_HOST_TCLSH "${HOST_TCL_EXEC_PREFIX}/bin/tclsh${_nodot}.exe")
+  set(TCL_SHARED_DLL "${HOST_TCL_EXEC_PREFIX}/bin/tcl${_nodot}.dll")
+endif()
 # Where the host looks for packages (the default install prefix's lib).
 set(TCL_PACKAGE_PATH "${HOST_TCL_PACKAGE_PATH}")
 
@@ -74,3 +87,7 @@ set_target_properties(Tcl::shared PROPERTIES
   IMPORTED_LOCATION "${TCL_SHARED_LIBRARY}"
   INTERFACE_INCLUDE_DIRECTORIES "${TCL_INCLUDE_DIR}"
   INTERFACE_SYSTEM_INCLUDE_DIRECTORIES "${TCL_INCLUDE_DIR}")
+if(WIN32)
+  set_target_properties(Tcl::shared PROPERTIES
+    IMPORTED_LOCATION "${TCL_SHARED_DLL}" IMPORTED_IMPLIB "${TCL_SHARED_LIBRARY}")
+endif()
