@@ -9,8 +9,6 @@
 
 #include "host.h"
 
-#include <dlfcn.h>
-
 const DictStubs *T = nullptr;
 const Tcl_ObjType *hostDictTypeAtStart = nullptr;
 
@@ -115,13 +113,13 @@ void *Sym(const char *name)
 
 void *HostSym(const char *name)
 {
-    Dl_info info;
-    if (dladdr(reinterpret_cast<void *>(&Tcl_CreateInterp), &info) == 0) {
+    std::string host = embed::ObjectFileOf(reinterpret_cast<const void *>(&Tcl_CreateInterp));
+    if (host.empty()) {
         ADD_FAILURE() << "cannot find the host's library";
         return nullptr;
     }
     std::string error;
-    void *address = embed::SymIn(info.dli_fname, name, &error);
+    void *address = embed::SymIn(host.c_str(), name, &error);
     if (!error.empty()) {
         ADD_FAILURE() << "host library " << error;
     }

@@ -6,9 +6,9 @@
  *	host's Tcl library with package "dict" required from the build tree
  *	(TCLLIBPATH), and reaches the library only as a compiled client would:
  *	through the DictStubs table that the package hands out, and through
- *	dlsym for the exported names without a slot.  The test program never
- *	links against the library.  The helpers here report what goes wrong as
- *	test failures.
+ *	the system's loader (dlsym, GetProcAddress) for the exported names
+ *	without a slot.  The test program never links against the library.
+ *	The helpers here report what goes wrong as test failures.
  *
  *	value/record.h is included for the layout of the Dict record only, so
  *	that tests can read a record's epoch, refCount and chain.

@@ -10,7 +10,12 @@
 
 #include "embed.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#include <psapi.h>
+#else
 #include <dlfcn.h>
+#endif
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -65,6 +70,47 @@ const char *LibraryPath()
     return (path != nullptr && *path != '\0') ? path : DICT_DEFAULT_LIBRARY;
 }
 
+/*
+ * The system's dynamic loader, in the three uses made of it here: a name
+ * in an object already loaded, the object that holds an address, and
+ * whether a sanitizer runtime is in the process.
+ */
+#ifdef _WIN32
+
+void *SymIn(const char *file, const char *name, std::string *errorPtr)
+{
+    /* Finds a loaded module only, and takes no reference to it. */
+    HMODULE module = GetModuleHandleA(file);
+    if (module == nullptr) {
+        if (errorPtr != nullptr) {
+            *errorPtr = std::string("not loaded: ") + file + ": error "
+                        + std::to_string(GetLastError());
+        }
+        return nullptr;
+    }
+    return reinterpret_cast<void *>(GetProcAddress(module, name));
+}
+
+std::string ObjectFileOf(const void *address)
+{
+    HMODULE module;
+    char file[MAX_PATH];
+    if (!GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS
+                                | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                            static_cast<LPCSTR>(address), &module)) {
+        return "";
+    }
+    DWORD length = GetModuleFileNameA(module, file, sizeof file);
+    return (length == 0 || length == sizeof file) ? "" : std::string(file, length);
+}
+
+static bool SanitizerRuntimeLoaded()
+{
+    return false;  /* mingw builds have none */
+}
+
+#else
+
 void *SymIn(const char *file, const char *name, std::string *errorPtr)
 {
     void *handle = dlopen(file, RTLD_NOW | RTLD_NOLOAD);
@@ -79,6 +125,23 @@ void *SymIn(const char *file, const char *name, std::string *errorPtr)
     dlclose(handle);  /* drops only the count that RTLD_NOLOAD added */
     return address;
 }
+
+std::string ObjectFileOf(const void *address)
+{
+    Dl_info info;
+    if (dladdr(address, &info) == 0 || info.dli_fname == nullptr) {
+        return "";
+    }
+    return info.dli_fname;
+}
+
+static bool SanitizerRuntimeLoaded()
+{
+    return dlsym(RTLD_DEFAULT, "__asan_init") != nullptr
+           || dlsym(RTLD_DEFAULT, "__tsan_init") != nullptr;
+}
+
+#endif
 
 void *Sym(const char *name, std::string *errorPtr)
 {
@@ -133,6 +196,20 @@ Tcl_Interp *NewDictInterp(const DictStubs **tablePtr, std::string *errorPtr, boo
     return interp;
 }
 
+#ifdef _WIN32
+
+/* Windows calls the resident set the working set. */
+long RssKB()
+{
+    PROCESS_MEMORY_COUNTERS counters;
+    if (!K32GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters)) {
+        return -1;
+    }
+    return static_cast<long>(counters.WorkingSetSize / 1024);
+}
+
+#else
+
 /*
  * smaps_rollup counts the resident set exactly (the VmRSS line of
  * /proc/self/status may lag by dozens of pages); the status line is the
@@ -168,6 +245,8 @@ long RssKB()
     return -1;
 }
 
+#endif
+
 bool UnderInstrumentation()
 {
     const char *preload = getenv("LD_PRELOAD");
@@ -175,8 +254,7 @@ bool UnderInstrumentation()
         && (strstr(preload, "vgpreload") != nullptr || strstr(preload, "asan") != nullptr)) {
         return true;
     }
-    return dlsym(RTLD_DEFAULT, "__asan_init") != nullptr
-           || dlsym(RTLD_DEFAULT, "__tsan_init") != nullptr;
+    return SanitizerRuntimeLoaded();
 }
 
 }  // namespace embed

@@ -7,8 +7,8 @@
  *	the host's Tcl library, makes interpreters of its own and loads
  *	package "dict" into them from the build tree, then reaches the package
  *	only as a compiled client would: through the DictStubs table that
- *	`package require` hands out, and through dlsym for the exported names
- *	without a slot.  No program links against the library.
+ *	`package require` hands out, and through the system's loader (dlsym,
+ *	GetProcAddress) for the exported names without a slot.  No program links against the library.
  *
  *	The library is found through the environment variable DICT_LIBRARY,
  *	else through the path compiled into embed.cpp as DICT_DEFAULT_LIBRARY
@@ -108,6 +108,9 @@ const char *LibraryPath();
  * *errorPtr (when that is not NULL).  A missing name is no error.
  */
 void *SymIn(const char *file, const char *name, std::string *errorPtr = nullptr);
+
+/* The file of the loaded library (or program) that holds an address; "" when none. */
+std::string ObjectFileOf(const void *address);
 
 /*
  * An exported name of the loaded library (LibraryPath()), or NULL with a
