@@ -106,17 +106,27 @@ function(dict_host_files name)
       dict_host_get(${key} ${name} ${key})
     endforeach()
     set(prefix "${DICT_HOSTS_DIR}/${name}")
-    set(exec ${EMULATOR})
     if(EMULATOR)
-      # One path that runs the host's shell, whatever runs it.
+      # An emulator given by a path relative to the source is a script of
+      # the project's (tests/hosts/wine.sh).
+      list(GET EMULATOR 0 first)
+      if(NOT IS_ABSOLUTE "${first}" AND EXISTS "${PROJECT_SOURCE_DIR}/${first}")
+        list(REMOVE_AT EMULATOR 0)
+        list(INSERT EMULATOR 0 "${PROJECT_SOURCE_DIR}/${first}")
+      endif()
+      # One path that runs the host's shell, whatever runs it; the
+      # emulator finds the host's prefix in DICT_HOST_PREFIX, as under
+      # run.sh.
       set(tclsh "${dir}/${name}.tclsh")
       string(REPLACE ";" " " words "${EMULATOR}")
-      file(WRITE "${dir}/launch/${name}.tclsh" "#!/bin/sh\nexec ${words} '${prefix}/${TCLSH}' \"$@\"\n")
+      file(WRITE "${dir}/launch/${name}.tclsh"
+        "#!/bin/sh\nDICT_HOST_PREFIX='${prefix}' exec ${words} '${prefix}/${TCLSH}' \"$@\"\n")
       file(COPY "${dir}/launch/${name}.tclsh" DESTINATION "${dir}"
         FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
     else()
       set(tclsh "${prefix}/${TCLSH}")
     endif()
+    set(exec ${EMULATOR})
     if(TOOLCHAIN AND NOT IS_ABSOLUTE "${TOOLCHAIN}")
       set(TOOLCHAIN "${PROJECT_SOURCE_DIR}/${TOOLCHAIN}")
     endif()

@@ -4,7 +4,9 @@
 #
 #   dict_host(NAME
 #     TCL 8.4|8.6          the version the host reports (info tclversion)
-#     ARCH a               its CPU, Debian's name (amd64, i386, ...)
+#     ARCH a               its CPU, Debian's name (amd64, i386, ...; on
+#                          Windows x86 and x64)
+#     [SYSTEM s]           its operating system: Linux (default), Windows
 #     WORDSIZE 4|8         its tcl_platform(wordSize)
 #     [THREADED]           built with thread support
 #     PROVIDER script args how it is had: tests/hosts/<script> PREFIX args...
@@ -54,6 +56,26 @@ dict_host(tcl8.4-i386
   TCLSH bin/tclsh8.4 CONFIG lib/tclConfig.sh
   TOOLCHAIN cmake/toolchains/i386.cmake
   PACKAGES g++-12-multilib libgtest-dev:i386)
+
+# Tcl 8.4.20 for Windows, built from the same tarball with mingw-w64
+# (tcl84-windows.sh) and run by wine, headless, in a wine prefix of its own
+# (wine.sh).  Win64 is LLP64: 64-bit pointers, but `long` has 32 bits and
+# tcl_platform(wordSize) is 4.
+dict_host(tcl8.4-win32
+  TCL 8.4 ARCH x86 WORDSIZE 4 SYSTEM Windows
+  PROVIDER tcl84-windows.sh win32
+  TCLSH bin/tclsh84.exe CONFIG lib/tclConfig.sh
+  EMULATOR tests/hosts/wine.sh
+  TOOLCHAIN cmake/toolchains/mingw-i686.cmake
+  PACKAGES gcc-mingw-w64-i686 g++-mingw-w64-i686 wine wine32:i386)
+
+dict_host(tcl8.4-win64
+  TCL 8.4 ARCH x64 WORDSIZE 4 SYSTEM Windows
+  PROVIDER tcl84-windows.sh win64
+  TCLSH bin/tclsh84.exe CONFIG lib/tclConfig.sh
+  EMULATOR tests/hosts/wine.sh
+  TOOLCHAIN cmake/toolchains/mingw-x86_64.cmake
+  PACKAGES gcc-mingw-w64-x86-64 g++-mingw-w64-x86-64 wine wine64)
 
 # The host a tree configured by hand stands for, and whose rows carry the
 # checks that need only one host (the examples' data, the harness itself).
