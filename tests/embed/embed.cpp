@@ -11,8 +11,7 @@
 #include "embed.h"
 
 #ifdef _WIN32
-#include <windows.h>
-#include <psapi.h>
+#include "workingSet.h"
 #else
 #include <dlfcn.h>
 #endif
@@ -198,14 +197,9 @@ Tcl_Interp *NewDictInterp(const DictStubs **tablePtr, std::string *errorPtr, boo
 
 #ifdef _WIN32
 
-/* Windows calls the resident set the working set. */
 long RssKB()
 {
-    PROCESS_MEMORY_COUNTERS counters;
-    if (!K32GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters)) {
-        return -1;
-    }
-    return static_cast<long>(counters.WorkingSetSize / 1024);
+    return WorkingSetKB();
 }
 
 #else

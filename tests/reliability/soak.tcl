@@ -17,7 +17,8 @@ source [file join [file dirname [info script]] .. script setup.tcl]
 # Resident set, in kB.  smaps_rollup counts it exactly; the VmRSS line of
 # /proc/self/status may lag behind by some dozens of pages, the size of the
 # effect being looked for.  Read line by line: a whole-file read would make
-# a large buffer of its own, and its pages would count too.
+# a large buffer of its own, and its pages would count too.  Windows has no
+# /proc: there the test helper reads the working set.
 proc rssKB {} {
     foreach {file pattern} {
         /proc/self/smaps_rollup {^Rss:\s+(\d+)\s+kB}
@@ -33,6 +34,9 @@ proc rssKB {} {
             }
         }
         close $f
+    }
+    if {[llength [info commands dicttest::workingset]]} {
+        return [dicttest::workingset]
     }
     error "cannot read the resident set size from /proc"
 }

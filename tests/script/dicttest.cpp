@@ -5,6 +5,7 @@
  *	whether a value carries the package's own dictionary type, its epoch,
  *	whether it has a string form; and set a record's epoch.  Loaded after package dict; it reaches
  *	the package only through the table that `package require` hands out.
+ *	On Windows it also tells the soak the process's resident set.
  */
 
 #include <stdio.h>
@@ -12,6 +13,7 @@
 
 #include "dict.h"
 #include "../../value/record.h"
+#include "../embed/workingSet.h"
 
 namespace {
 
@@ -135,6 +137,24 @@ int HoldersCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
     return TCL_OK;
 }
 
+#ifdef _WIN32
+/*
+ * dicttest::workingset: the process's resident set in kB (Windows, where
+ * no /proc tells it to a script).
+ */
+int WorkingSetCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
+{
+    long kb = WorkingSetKB();
+    if (objc != 1 || kb < 0) {
+        Tcl_SetObjResult(interp, Tcl_NewStringObj(
+            objc != 1 ? "usage: dicttest::workingset" : "cannot read the working set", -1));
+        return TCL_ERROR;
+    }
+    Tcl_SetObjResult(interp, Tcl_NewLongObj(kb));
+    return TCL_OK;
+}
+#endif
+
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) int Dicttest_Init(Tcl_Interp *interp)
@@ -158,5 +178,8 @@ extern "C" __attribute__((visibility("default"))) int Dicttest_Init(Tcl_Interp *
     Tcl_CreateObjCommand(interp, "dicttest::varinfo", VarInfoCmd, nullptr, nullptr);
     Tcl_CreateObjCommand(interp, "dicttest::addr", AddrCmd, nullptr, nullptr);
     Tcl_CreateObjCommand(interp, "dicttest::holders", HoldersCmd, nullptr, nullptr);
+#ifdef _WIN32
+    Tcl_CreateObjCommand(interp, "dicttest::workingset", WorkingSetCmd, nullptr, nullptr);
+#endif
     return Tcl_PkgProvide(interp, "dicttest", "1.0");
 }
