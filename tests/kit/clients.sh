@@ -2,8 +2,9 @@
 # The example client extension (examples/client) as the tests build it by
 # hand and run it, against any kit: an installed one (tests/kit/kit.sh) or
 # one unpacked from a binary package (tests/packages/).  Sourced after
-# tests/harness/lib.sh and tests/kit/prefix.sh (host_compilers sets the
-# compilers that pkgconfig_client uses).
+# tests/harness/lib.sh and tests/kit/prefix.sh, and after host_compilers,
+# which sets the compilers that pkgconfig_client uses and the suffix of the
+# host's libraries.
 #
 #   client_src client_version client_lib  its sources, its version, the
 #                         file name of its library
@@ -21,7 +22,7 @@
 client_src=$top/examples/client
 client_version=$(sed -n 's/^project(dictclient VERSION \([0-9.]*\).*/\1/p' "$client_src/CMakeLists.txt")
 [ -n "$client_version" ] || die "no version of the client in $client_src/CMakeLists.txt"
-client_lib=libdictclient$client_version.so
+client_lib=libdictclient$client_version$so
 
 client_index() {
     sed -e "s/@PROJECT_VERSION@/$client_version/g" -e "s/@DICTCLIENT_LIBRARY_FILE@/$client_lib/g" \

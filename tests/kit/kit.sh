@@ -31,31 +31,49 @@
 # The checks of clients and of the kit's files read the fixture's
 # installation.  Clients are built with the host's compilers
 # (tests/kit/prefix.sh), as tests/kit/clients.sh builds and runs them.
+# The host's shell is given its scripts as files (host_run: wine's tclsh
+# reads no script from a pipe).
 . "$(dirname "$0")/../harness/lib.sh"
 . "$top/tests/kit/prefix.sh"
-. "$top/tests/kit/clients.sh"
+. "$top/tests/binary/pe.sh"
 cd "$top" || exit 1
 check=${1:-}
 case $check in install|shell-target|default-prefix|host-prefix|"") ;; *) kit_installed ;; esac
 host_compilers
+. "$top/tests/kit/clients.sh"
+
+# host_run SCRIPT [NAME=VALUE | -u NAME]...: the output (and errors) of
+# SCRIPT in the host's shell, run with that environment; Windows line ends
+# dropped, and a path on wine's drive Z:, the Unix root, written as the
+# Unix path.
+host_run() {
+    printf '%s\n' "$1" >"$tmp/run.tcl"
+    shift
+    env "$@" "$DICT_HOST_TCLSH" "$tmp/run.tcl" 2>&1 | tr -d '\r' | sed 's|^Z:/|/|'
+}
 
 # --- clients ----------------------------------------------------------------
 
 # hidden LIB...: each client library imports no name of ours (every call
 # goes through the table) and exports nothing but its init function (the
 # kit's names stay hidden).  The names of the host's own stub library are
-# left out: 8.4's does not hide them, so every 8.4 extension exports its
-# copy of them.
+# left out: 8.4's does not hide them, so every 8.4 extension for ELF
+# exports its copy of them.  A DLL (PE) exports what it marks for export.
 hidden() {
     tclstubnames=$(nm --defined-only "$(kit_pc --variable=tclstublib dict)" |
         awk 'NF == 3 && $2 ~ /[TDBC]/ {print $3}' | sort -u | tr '\n' ' ')
     for lib in "$@"; do
         name="$(echo "$lib" | sed "s|^$tmp/||"): calls go through the table, kit names stay hidden"
         [ -f "$lib" ] || { fail "$name (no library)"; continue; }
-        imports=$(nm -D --undefined-only "$lib" | grep -E 'Dict|dict' || true)
-        exports=$(nm -D --defined-only "$lib" | awk '{print $3}' | grep -v '^_' |
-                  while read -r n; do case " $tclstubnames " in *" $n "*) ;; *) echo "$n" ;; esac; done |
-                  tr '\n' ' ')
+        if is_pe "$lib"; then
+            imports=$(pe_imports "$lib" | grep -E 'Dict|dict' || true)
+            exports=$(pe_exports "$lib" | tr '\n' ' ')
+        else
+            imports=$(nm -D --undefined-only "$lib" | grep -E 'Dict|dict' || true)
+            exports=$(nm -D --defined-only "$lib" | awk '{print $3}' | grep -v '^_' |
+                      while read -r n; do case " $tclstubnames " in *" $n "*) ;; *) echo "$n" ;; esac; done |
+                      tr '\n' ' ')
+        fi
         if [ -z "$imports" ] && [ "$exports" = "Dictclient_Init " ]; then
             ok "$name"
         else
@@ -67,8 +85,8 @@ hidden() {
 # expect_load NAME PATTERN TCLLIBPATH: package require dictclient fails in
 # the host's shell with a message that matches the glob PATTERN.
 expect_load() {
-    out=$(echo "if {![catch {package require dictclient} m]} {puts LOADED} else {puts \$m}" |
-          TCLLIBPATH="$3" "$DICT_HOST_TCLSH" 2>&1)
+    out=$(host_run "if {![catch {package require dictclient} m]} {puts LOADED} else {puts \$m}" \
+          TCLLIBPATH="$3")
     case $out in
         $2) ok "$1" ;;
         *) fail "$1"; echo "     got: $out" ;;
@@ -78,8 +96,7 @@ expect_load() {
 # plain_require: what the host's shell, with no TCLLIBPATH, says to
 # package require dict: the version, then the library loaded.
 plain_require() {
-    echo 'puts [package require dict]; puts [lindex [info loaded] 0 0]' |
-        env -u TCLLIBPATH "$DICT_HOST_TCLSH" 2>&1
+    host_run 'puts [package require dict]; puts [lindex [info loaded] 0 0]' -u TCLLIBPATH
 }
 
 case $check in
@@ -109,20 +126,24 @@ install)
 
 stubslots)
     stub=$kit_prefix/lib/$(basename "$DICT_STUB_LIBRARY")
+    # (32-bit Windows gives C names a leading underscore.)
     check "stub library defines the kit's two names" \
-        sh -c "nm '$stub' | grep -q ' [TDB] dictStubsPtr\$' && nm '$stub' | grep -q ' T Dict_InitStubs\$'"
+        sh -c "nm '$stub' | grep -q ' [TDB] _\{0,1\}dictStubsPtr\$' && nm '$stub' | grep -q ' T _\{0,1\}Dict_InitStubs\$'"
     # The kit serves Tcl 8.4 hosts too: it and the client call only 8.4 slots.
+    # The audit runs the compiler: in the host's shell, unless that is a
+    # Windows one (wine's tclsh cannot start Linux programs).
     tclinc=$(kit_pc --variable=tclincludedir dict)
+    audit_tclsh=$DICT_HOST_TCLSH
+    [ "$DICT_HOST_SYSTEM" = Windows ] && audit_tclsh=$(command -v tclsh8.6 || command -v tclsh)
     # shellcheck disable=SC2086
     check "stub library and example client use only stub slots of Tcl 8.4" \
-        "$DICT_HOST_TCLSH" "$top/tests/binary/check-stub-slots.tcl" "$tclinc/tclDecls.h" \
+        "$audit_tclsh" "$top/tests/binary/check-stub-slots.tcl" "$tclinc/tclDecls.h" \
         $cxx -std=c++17 -I"$kit_prefix/include" -isystem "$tclinc" -DUSE_TCL_STUBS -DUSE_DICT_STUBS \
         -- "$top/entry/stubLib.c" "$client_src/dictclient.c"
     tail -n 1 "$tmp/out" | indent ;;
 
 tclsh-finds)
-    out=$(echo 'puts [package require dict]; puts [lindex [info loaded] 0 0]' |
-          TCLLIBPATH="$kit_prefix/lib" "$DICT_HOST_TCLSH" 2>&1)
+    out=$(host_run 'puts [package require dict]; puts [lindex [info loaded] 0 0]' TCLLIBPATH="$kit_prefix/lib")
     if [ "$out" = "$DICT_VERSION
 $kit_library" ]; then
         ok "the host's shell with TCLLIBPATH=prefix/lib requires dict $DICT_VERSION from the prefix"
@@ -224,11 +245,11 @@ int Fakedict_Init(Tcl_Interp *interp) {
     return Tcl_PkgProvideEx(interp, "dict", FAKE_VERSION, (ClientData) &table);
 }
 EOF
-    echo "package ifneeded dict $DICT_VERSION [list load [file join \$dir libfakedict.so] Fakedict]" \
+    echo "package ifneeded dict $DICT_VERSION [list load [file join \$dir libfakedict$so] Fakedict]" \
         >"$tmp/badmagic/pkgIndex.tcl"
     # shellcheck disable=SC2086
     if $cc -shared -fPIC $ldflags -DFAKE_VERSION="\"$DICT_VERSION\"" $(kit_pc --cflags dict) \
-          -o "$tmp/badmagic/libfakedict.so" "$tmp/badmagic/fake.c" "$(kit_pc --variable=tclstublib dict)" \
+          -o "$tmp/badmagic/libfakedict$so" "$tmp/badmagic/fake.c" "$(kit_pc --variable=tclstublib dict)" \
           >"$tmp/out" 2>&1; then
         expect_load "a table with the wrong magic" \
             "package \"dict\" $DICT_VERSION has no usable stub table: wrong magic number" "$tmp/badmagic $client"
@@ -237,6 +258,10 @@ EOF
     fi ;;
 
 shell-target)
+    # The target runs the host's shell on the build machine, where a
+    # Windows tclsh runs only under wine, which no tree is configured with.
+    [ "$DICT_HOST_SYSTEM" = Windows ] &&
+        skip "the shell target of a Windows tree: its tclsh84.exe runs only under wine, not by the build tool"
     printf '%s\n' 'puts [package present dict]' 'puts [file dirname [lindex [info loaded] 0 0]]' \
         'puts "Tcl [info tclversion]"' \
         'set d [dict create a 1]' \
@@ -255,8 +280,7 @@ default-prefix)
     DESTDIR=$tmp/dest cmake --install "$DICT_TREE" >"$tmp/log" 2>&1
     pkgdir=$(sed -n 's/^-- Tcl package directory: //p' "$tmp/log")
     if [ -n "$pkgdir" ] && [ -f "$tmp/dest$pkgdir/pkgIndex.tcl" ] &&
-       echo "exit [expr {[lsearch -exact \$auto_path [file dirname {$pkgdir}]] < 0}]" |
-           env -u TCLLIBPATH "$DICT_HOST_TCLSH"; then
+       [ "$(host_run "puts [expr {[lsearch -exact \$auto_path [file dirname {$pkgdir}]] >= 0}]" -u TCLLIBPATH)" = 1 ]; then
         ok "the default prefix installs into $(dirname "$pkgdir"), on a plain shell's auto_path"
     else
         fail "the default prefix installs into a directory on a plain shell's auto_path ($pkgdir)"

@@ -7,8 +7,9 @@
 #                     library's name, kit_library its path there
 #   kit_pc ARGS...    pkg-config on the kit's dict.pc
 #   kit_installed     stops the test unless the fixture has installed it
-#   host_compilers    sets cc, cxx (the host's compilers, command words) and
-#                     ldflags (what linking for the host adds)
+#   host_compilers    sets cc, cxx (the host's compilers, command words),
+#                     ldflags (what linking for the host adds) and so (the
+#                     suffix of the host's loadable libraries)
 #   host_toolchain    the cmake option that selects the host's toolchain, or
 #                     nothing
 
@@ -32,14 +33,14 @@ host_toolchain=${DICT_HOST_TOOLCHAIN:+-DCMAKE_TOOLCHAIN_FILE=$DICT_HOST_TOOLCHAI
 # compilers and flags that the host's CMake toolchain sets, as CMake reads
 # them.
 host_compilers() {
-    cc=cc cxx=c++ ldflags=""
+    cc=cc cxx=c++ ldflags="" so=.so
     [ -n "${DICT_HOST_TOOLCHAIN:-}" ] || return 0
     mkdir -p "$tmp/toolchain"
     cat >"$tmp/toolchain/CMakeLists.txt" <<'EOF'
 cmake_minimum_required(VERSION 3.16)
 project(toolchain C CXX)
 file(WRITE "${CMAKE_BINARY_DIR}/compilers.sh"
-  "cc='${CMAKE_C_COMPILER} ${CMAKE_C_FLAGS}'\ncxx='${CMAKE_CXX_COMPILER} ${CMAKE_CXX_FLAGS}'\nldflags='${CMAKE_SHARED_LINKER_FLAGS}'\n")
+  "cc='${CMAKE_C_COMPILER} ${CMAKE_C_FLAGS}'\ncxx='${CMAKE_CXX_COMPILER} ${CMAKE_CXX_FLAGS}'\nldflags='${CMAKE_SHARED_LINKER_FLAGS}'\nso='${CMAKE_SHARED_MODULE_SUFFIX}'\n")
 EOF
     cmake -S "$tmp/toolchain" -B "$tmp/toolchain/b" "$host_toolchain" >"$tmp/toolchain.log" 2>&1 ||
         { indent <"$tmp/toolchain.log"; die "the host's toolchain $DICT_HOST_TOOLCHAIN"; }

@@ -29,9 +29,9 @@
 #   build_client DIR [ARG...]  the example client built with CMake for the
 #                       host's architecture, warnings fatal (log DIR.log)
 . "$top/tests/kit/prefix.sh"
-. "$top/tests/kit/clients.sh"
 cd "$top" || exit 1
 host_compilers
+. "$top/tests/kit/clients.sh"
 
 version=$DICT_VERSION
 pkg=dict$version
