@@ -2,7 +2,9 @@
 # TEA-style and CMake package files for client extensions, the manual pages,
 # and the `shell` target.
 #
-# Layout under the install prefix P, with V the project version:
+# Layout under the install prefix P, with V the project version (the
+# binaries' names as CMakeLists.txt gives them; on Windows dictV.dll and
+# libdictstubV.a carry only the digits of V):
 #   <pkgdir>/dictV/                libdictV.so and its pkgIndex.tcl
 #   include/dict.h, dictVersion.h  public headers
 #   lib/libdictstubV.a             client stub library
@@ -42,6 +44,7 @@ set(DICT_HOST_PKGPATH \"${_dict_host_pkgpath}\")
 set(DICT_LIBDIR \"${CMAKE_INSTALL_LIBDIR}\")
 set(DICT_INCLUDEDIR \"${CMAKE_INSTALL_INCLUDEDIR}\")
 set(DICT_STUB_FILE \"${DICT_STUB_FILE}\")
+set(DICT_STUB_NAME \"${DICT_STUB_NAME}\")
 set(DICT_TCL_INCLUDE_DIR \"${TCL_INCLUDE_DIR}\")
 set(DICT_TCL_STUB_LIBRARY \"${TCL_STUB_LIBRARY}\")
 set(DICT_PC_IN \"${CMAKE_CURRENT_SOURCE_DIR}/cmake/dict.pc.in\")

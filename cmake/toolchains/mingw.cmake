@@ -27,13 +27,15 @@ set(CMAKE_C_COMPILER "${DICT_MINGW_gcc}")
 set(CMAKE_CXX_COMPILER "${DICT_MINGW_g++}")
 set(CMAKE_RC_COMPILER ${DICT_MINGW_TRIPLET}-windres)
 
-# Libraries, headers and CMake packages of the target only (never the
-# build machine's GoogleTest: tests/c builds it from source then).
+# Libraries and headers of the target only.  CMake packages also in the
+# prefixes a client names (CMAKE_PREFIX_PATH: a dict kit for Windows); the
+# build machine's GoogleTest is not found, in Debian's multiarch directory
+# that no Windows build searches, so tests/c builds it from source.
 set(CMAKE_FIND_ROOT_PATH /usr/${DICT_MINGW_TRIPLET})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE BOTH)
 
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static-libgcc -static-libstdc++")

@@ -65,6 +65,14 @@ dict_run(asan tcl8.4-amd64 script c fuzz-replay)
 dict_run(release tcl8.4-amd64-threads threads)
 dict_run(release tcl8.4-i386 script c binary)
 
+# Tcl 8.4.20 for Windows, x86 and x64, under wine: the library as a DLL
+# (its PE exports and imports), the client kit built with the same
+# mingw-w64 toolchain, and an install into the host's prefix.  x64 is
+# LLP64: its `long` has 32 bits, so it takes the 32-bit paths of the
+# script suite with 64-bit pointers.
+dict_run(release tcl8.4-win32 script c binary soak fuzz-replay examples kit install)
+dict_run(release tcl8.4-win64 script c binary soak fuzz-replay examples kit install)
+
 # Coverage over the paths that each host takes: 8.6 (with the client kit,
 # so the stub library is measured too), and 8.4 amd64 and i386, where the
 # "wideInt" type and a 32-bit `long` take paths that 8.6 never does.  The
