@@ -18,12 +18,20 @@
 #                             that architecture, and the kit under /usr.
 #   SHA256SUMS                both, in the format of `sha256sum -c`.
 #
+# A Windows build (cmake/toolchains/mingw-*.cmake) makes instead
+#
+#   dict-V-windows-CPU.zip    CPU x86 or x64: the same one directory
+#                             dictV/, with dictVVV.dll, its pkgIndex.tcl, the
+#                             kit and the manual pages;
+#   SHA256SUMS.
+#
 # Each package is made from the ordinary install rules (cmake/Install.cmake)
 # into CPack's staging directory, which packaging/stage.cmake then arranges:
 # it moves the package directory, rewrites the kit's paths, strips the
 # binaries, and refuses a library that needs more of the system than the
 # packages promise (packaging/portability.cmake: libc alone, no glibc
-# symbol version newer than DICT_PACKAGE_GLIBC_MAX).
+# symbol version newer than DICT_PACKAGE_GLIBC_MAX; on Windows system DLLs
+# alone, and no export but the public names).
 #
 # Reproducible: the objects carry no build directory (below), archive
 # members carry SOURCE_DATE_EPOCH as their time, which defaults to the date
@@ -76,7 +84,15 @@ set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
   "dictionary values and the dict command for Tcl 8.4 and later")
 set(CPACK_STRIP_FILES OFF)
-if(_dict_debarch)
+if(WIN32)
+  if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+    set(_dict_winarch x64)
+  else()
+    set(_dict_winarch x86)
+  endif()
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_PACKAGE_FILE_NAME "dict-${PROJECT_VERSION}-windows-${_dict_winarch}")
+elseif(_dict_debarch)
   set(CPACK_GENERATOR TGZ DEB)
   set(CPACK_PACKAGE_FILE_NAME "dict-${PROJECT_VERSION}-linux-${_dict_debarch}")
 else()
@@ -111,6 +127,11 @@ dictConfig.sh files, and the manual pages dict(n) and DictObj(3).")
 
 # Read by the scripts below, which CPack runs.
 set(CPACK_DICT_SOURCE_DIR "${PROJECT_SOURCE_DIR}")
+set(CPACK_DICT_SYSTEM "${CMAKE_SYSTEM_NAME}")
+set(CPACK_DICT_LIBRARY_FILE "${DICT_LIBRARY_FILE}")
+if(WIN32)
+  set(CPACK_DICT_TCL_PREFIX "${HOST_TCL_PREFIX}")
+endif()
 set(CPACK_DICT_TRIPLET "${_dict_triplet}")
 set(CPACK_DICT_GLIBC_MAX "${DICT_PACKAGE_GLIBC_MAX}")
 set(CPACK_DICT_MAINTAINER "${DICT_PACKAGE_MAINTAINER}")

@@ -41,7 +41,7 @@ if(CPACK_GENERATOR STREQUAL "DEB" AND NOT CPACK_DICT_MAINTAINER MATCHES "^[^<>]+
 endif()
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_DICT_MAINTAINER}")
 
-if(CPACK_GENERATOR STREQUAL "TGZ")
+if(CPACK_GENERATOR MATCHES "^(TGZ|ZIP)$")
   # The archive holds one directory, dict<version>/, which is the install
   # prefix and, once stage.cmake has moved the library up, the package
   # directory as well.

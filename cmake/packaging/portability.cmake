@@ -1,12 +1,14 @@
 # What a shared library asks of the system it is loaded on, and the check
 # that the packaged library asks no more than the packages promise: libc
 # alone (NEEDED), and glibc symbol versions no newer than a limit (2.4 for
-# the x86 packages: their library then loads on any glibc since 2006).
+# the x86 packages: their library then loads on any glibc since 2006).  A
+# Windows DLL: imports from the system DLLs alone (KERNEL32.dll,
+# msvcrt.dll), and exports the public names alone (cmake/exports.map).
 #
 # Included by stage.cmake, or run on its own:
 #
-#   cmake -DLIBRARY=libdict8.5.3.so [-DGLIBC_MAX=2.4] [-DOBJDUMP=objdump]
-#         [-DREADELF=readelf] -P cmake/packaging/portability.cmake
+#   cmake -DLIBRARY=libdict8.5.3.so|dict853.dll [-DGLIBC_MAX=2.4]
+#         [-DOBJDUMP=objdump] [-DREADELF=readelf] -P cmake/packaging/portability.cmake
 #
 # which prints what the library needs and exits non-zero, naming each
 # excess, when it needs more.
@@ -14,6 +16,7 @@
 if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
   cmake_minimum_required(VERSION 3.19)
 endif()
+include("${CMAKE_CURRENT_LIST_DIR}/../exports.cmake")
 
 # dict_library_needs(LIB OBJDUMP READELF NEEDED_VAR VERSIONS_VAR)
 # NEEDED_VAR: the NEEDED entries of LIB's dynamic section.
@@ -98,6 +101,67 @@ function(dict_check_portability lib glibc_max objdump readelf newest_var)
   set(${newest_var} "${_newest}" PARENT_SCOPE)
 endfunction()
 
+# dict_check_dll_portability(DLL OBJDUMP): fails (FATAL_ERROR, naming
+# every excess) unless the DLL imports from KERNEL32.dll and msvcrt.dll
+# alone and its export table holds the public names and no other.
+function(dict_check_dll_portability dll objdump)
+  execute_process(COMMAND "${objdump}" -p "${dll}"
+    OUTPUT_VARIABLE _tables ERROR_VARIABLE _err RESULT_VARIABLE _rc)
+  if(NOT _rc EQUAL 0 OR NOT _tables MATCHES "Ordinal/Name Pointer")
+    message(FATAL_ERROR "${objdump} -p ${dll}: no export table read (${_err})")
+  endif()
+  # One list element a line; brackets, which would bind list elements
+  # together, written as <>.
+  string(REPLACE "[" "<" _tables "${_tables}")
+  string(REPLACE "]" ">" _tables "${_tables}")
+  string(REPLACE ";" "," _tables "${_tables}")
+  string(REPLACE "\n" ";" _lines "${_tables}")
+  # "DLL Name: X" heads each DLL imported from; the export table lists
+  # "<i> name" lines after its heading, up to a blank line.
+  set(_dlls "")
+  set(_exported "")
+  set(_in_exports FALSE)
+  foreach(_line IN LISTS _lines)
+    if(_line MATCHES "^[ \t]*DLL Name: (.+)$")
+      list(APPEND _dlls "${CMAKE_MATCH_1}")
+    elseif(_line MATCHES "^<Ordinal/Name Pointer> Table")
+      set(_in_exports TRUE)
+    elseif(_in_exports AND _line MATCHES "^[ \t]*<[ 0-9]+> (.+)$")
+      list(APPEND _exported "${CMAKE_MATCH_1}")
+    else()
+      set(_in_exports FALSE)
+    endif()
+  endforeach()
+  dict_public_names(_public)
+
+  set(_problems "")
+  foreach(_dll IN LISTS _dlls)
+    string(TOLOWER "${_dll}" _lower)
+    if(NOT _lower MATCHES "^(kernel32|msvcrt)\\.dll$")
+      list(APPEND _problems "imports from ${_dll} (only KERNEL32.dll and msvcrt.dll may be)")
+    endif()
+  endforeach()
+  foreach(_name IN LISTS _exported)
+    if(NOT _name IN_LIST _public)
+      list(APPEND _problems "exports ${_name}, which is no public name")
+    endif()
+  endforeach()
+  foreach(_name IN LISTS _public)
+    if(NOT _name IN_LIST _exported)
+      list(APPEND _problems "does not export the public name ${_name}")
+    endif()
+  endforeach()
+  get_filename_component(_file "${dll}" NAME)
+  if(_problems)
+    list(JOIN _problems "\n  " _text)
+    message(FATAL_ERROR "${_file} needs or shows more than the packages promise "
+      "(imports from system DLLs alone, exports the public names alone):\n  ${_text}")
+  endif()
+  list(JOIN _dlls ", " _dlls)
+  list(LENGTH _exported _count)
+  message(STATUS "${_file}: imports from ${_dlls} only; exports the ${_count} public names")
+endfunction()
+
 if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
   if(NOT LIBRARY)
     message(FATAL_ERROR "usage: cmake -DLIBRARY=lib.so [-DGLIBC_MAX=2.4] -P ${CMAKE_CURRENT_LIST_FILE}")
@@ -111,5 +175,9 @@ if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
   if(NOT READELF)
     set(READELF readelf)
   endif()
-  dict_check_portability("${LIBRARY}" "${GLIBC_MAX}" "${OBJDUMP}" "${READELF}" _newest)
+  if(LIBRARY MATCHES "\\.dll$")
+    dict_check_dll_portability("${LIBRARY}" "${OBJDUMP}")
+  else()
+    dict_check_portability("${LIBRARY}" "${GLIBC_MAX}" "${OBJDUMP}" "${READELF}" _newest)
+  endif()
 endif()

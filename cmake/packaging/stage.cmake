@@ -3,7 +3,8 @@
 #
 #  1. moves the package directory dict<version>/ (the library and its
 #     pkgIndex.tcl) from where the install rules chose to put it:
-#       TGZ  to the top of the archive, which is the install prefix;
+#       TGZ, ZIP  to the top of the archive, which is the install prefix
+#            (and where the licence goes, once the source has one);
 #       DEB  to /usr/lib/tcltk/<triplet>/, on the search path of Debian's
 #            Tcl for that architecture (and of no other architecture's);
 #  2. rewrites the kit files that name it (dict.pc, dictConfig.sh); in the
@@ -12,7 +13,9 @@
 #  3. strips the library and the stub library;
 #  4. refuses a library that needs more than libc and glibc symbol
 #     versions up to CPACK_DICT_GLIBC_MAX (portability.cmake), and writes
-#     the Depends line of the Debian package from what it needs;
+#     the Depends line of the Debian package from what it needs; on
+#     Windows, a DLL that imports from more than the system DLLs or
+#     exports more than the public names;
 #  5. DEB: puts the manual pages and the pkg-config file where Debian
 #     wants them, compresses the pages, adds the copyright file and the
 #     changelog;
@@ -60,7 +63,7 @@ if(NOT _count EQUAL 1)
   message(FATAL_ERROR "Expected one ${_name}/pkgIndex.tcl in ${_staged}, found: ${_from}")
 endif()
 
-if(CPACK_GENERATOR STREQUAL "TGZ")
+if(CPACK_GENERATOR MATCHES "^(TGZ|ZIP)$")
   set(_to "${_staged}")
 elseif(CPACK_GENERATOR STREQUAL "DEB")
   set(_to "${_staged}/lib/tcltk/${CPACK_DICT_TRIPLET}/${_name}")
@@ -100,8 +103,12 @@ if(NOT _from STREQUAL _to)
   endwhile()
 endif()
 message(STATUS "${CPACK_GENERATOR}: package directory ${_new_pkgdir}")
+if(CPACK_GENERATOR MATCHES "^(TGZ|ZIP)$" AND EXISTS "${CPACK_DICT_SOURCE_DIR}/LICENSE")
+  file(COPY "${CPACK_DICT_SOURCE_DIR}/LICENSE" DESTINATION "${_to}")
+endif()
 
-file(GLOB _libraries "${_to}/*.so")
+get_filename_component(_suffix "${CPACK_DICT_LIBRARY_FILE}" LAST_EXT)
+file(GLOB _libraries "${_to}/*${_suffix}")
 list(LENGTH _libraries _count)
 if(NOT _count EQUAL 1)
   message(FATAL_ERROR "Expected one shared library in ${_name}/, found: ${_libraries}")
@@ -141,7 +148,7 @@ function(_dict_relocate_line line prefix replacement out)
   set(${out} "${_result}${_rest}" PARENT_SCOPE)
 endfunction()
 
-if(CPACK_GENERATOR STREQUAL "TGZ")
+if(CPACK_GENERATOR MATCHES "^(TGZ|ZIP)$")
   # pkg-config: the prefix is where the .pc file lies, two levels up.
   foreach(_file IN LISTS _pcfiles)
     get_filename_component(_pcdir "${_file}" DIRECTORY)
@@ -205,6 +212,28 @@ fi
     file(WRITE "${_file}" "${_text}")
   endforeach()
 
+  # Windows has no fixed place for Tcl: the kit of the zip names the Tcl
+  # headers and stub library where they lie from its directory when that
+  # is unpacked into the lib directory of a Tcl installed as the one it
+  # was built against (where that Tcl's shell finds packages).
+  if(CPACK_GENERATOR STREQUAL "ZIP" AND CPACK_DICT_TCL_PREFIX)
+    file(GLOB_RECURSE _cmakefiles "${_staged}/*Config.cmake")
+    foreach(_file IN LISTS _pcfiles _cmakefiles)
+      if(_file MATCHES "\\.pc$")
+        set(_unpacked "\${prefix}/../..")
+      else()
+        set(_unpacked "\${PACKAGE_PREFIX_DIR}/../..")
+      endif()
+      file(STRINGS "${_file}" _lines)
+      set(_text "")
+      foreach(_line IN LISTS _lines)
+        _dict_relocate_line("${_line}" "${CPACK_DICT_TCL_PREFIX}" "${_unpacked}" _line)
+        string(APPEND _text "${_line}\n")
+      endforeach()
+      file(WRITE "${_file}" "${_text}")
+    endforeach()
+  endif()
+
   # Nothing may still name the prefix of the staging install.
   foreach(_file IN LISTS _pcfiles _shfiles)
     file(READ "${_file}" _text)
@@ -234,11 +263,15 @@ endforeach()
 
 # --- 4. what the library needs ----------------------------------------------
 
-dict_check_portability("${_libraries}" "${CPACK_DICT_GLIBC_MAX}"
-  "${CPACK_DICT_OBJDUMP}" "${CPACK_DICT_READELF}" _glibc)
-# The library is loaded by Debian's Tcl 8.6, whose search path holds the
-# directory it is installed in.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6 (>= ${_glibc}), libtcl8.6")
+if(CPACK_DICT_SYSTEM STREQUAL "Windows")
+  dict_check_dll_portability("${_libraries}" "${CPACK_DICT_OBJDUMP}")
+else()
+  dict_check_portability("${_libraries}" "${CPACK_DICT_GLIBC_MAX}"
+    "${CPACK_DICT_OBJDUMP}" "${CPACK_DICT_READELF}" _glibc)
+  # The library is loaded by Debian's Tcl 8.6, whose search path holds the
+  # directory it is installed in.
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6 (>= ${_glibc}), libtcl8.6")
+endif()
 
 # --- 5. Debian documentation ------------------------------------------------
 
