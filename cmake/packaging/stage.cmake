@@ -247,7 +247,14 @@ endif()
 
 # --- 3. stripped binaries ---------------------------------------------------
 
-execute_process(COMMAND "${CPACK_DICT_STRIP}" --strip-unneeded ${_libraries}
+# A DLL exports through its export table, apart from its COFF symbol
+# table: that goes whole.  An ELF library keeps the dynamic symbols.
+if(CPACK_DICT_SYSTEM STREQUAL "Windows")
+  set(_strip --strip-all)
+else()
+  set(_strip --strip-unneeded)
+endif()
+execute_process(COMMAND "${CPACK_DICT_STRIP}" ${_strip} ${_libraries}
   RESULT_VARIABLE _rc ERROR_VARIABLE _err)
 if(NOT _rc EQUAL 0)
   message(FATAL_ERROR "strip ${_libraries} failed: ${_err}")

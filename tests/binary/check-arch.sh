@@ -3,13 +3,21 @@
 # (or the PE format) that the host's architecture (DICT_HOST_ARCH) calls
 # for.  Run through tests/harness/run.sh for the tree.
 . "$(dirname "$0")/../harness/lib.sh"
-# ARCH: what readelf -h says of the class and the machine.
+. "$top/tests/binary/pe.sh"
+# ARCH: what readelf -h says of the class and the machine; for Windows
+# (x86, x64) the PE format that objdump -f names.
 case $DICT_HOST_ARCH in
     amd64) want="ELF64 Advanced Micro Devices X86-64" ;;
     i386)  want="ELF32 Intel 80386" ;;
+    x86)   want="PE pei-i386" ;;
+    x64)   want="PE pei-x86-64" ;;
     *) die "check-arch.sh: no expectation for the architecture $DICT_HOST_ARCH" ;;
 esac
-got=$(readelf -h "$DICT_LIBRARY" | sed -n 's/^ *Class: *//p; s/^ *Machine: *//p' | tr '\n' ' ' | sed 's/ *$//')
+if is_pe "$DICT_LIBRARY"; then
+    got="PE $(objdump -f "$DICT_LIBRARY" | sed -n 's/.*file format //p')"
+else
+    got=$(readelf -h "$DICT_LIBRARY" | sed -n 's/^ *Class: *//p; s/^ *Machine: *//p' | tr '\n' ' ' | sed 's/ *$//')
+fi
 if [ "$got" = "$want" ]; then
     ok "$(basename "$DICT_LIBRARY") is $got, for $DICT_HOST_ARCH"
 else

@@ -92,6 +92,11 @@ dict_run(packages tcl8.4-amd64 FROM tcl8.6-amd64 package-load package-client)
 dict_run(packages tcl8.4-amd64-threads FROM tcl8.6-amd64 package-load package-client)
 dict_run(packages tcl8.6-i386 ${DICT_PACKAGE_SUITES} package-load package-client)
 dict_run(packages tcl8.4-i386 FROM tcl8.6-i386 package-load package-client)
+# Windows has the zip alone: no Debian package to read or install.
+set(DICT_WINDOWS_PACKAGE_SUITES ${DICT_PACKAGE_SUITES})
+list(REMOVE_ITEM DICT_WINDOWS_PACKAGE_SUITES package-deb package-install)
+dict_run(packages tcl8.4-win32 ${DICT_WINDOWS_PACKAGE_SUITES} package-load package-client)
+dict_run(packages tcl8.4-win64 ${DICT_WINDOWS_PACKAGE_SUITES} package-load package-client)
 
 # The one directory for every platform, made from all of those packages
 # and loaded, unchanged, by every host.

@@ -1,12 +1,14 @@
 #!/bin/sh
-# The archive, unpacked as the README tells (tar -xzf into any directory):
+# The archive, unpacked as the README tells (tar -xzf, or unzip, into any
+# directory):
 #
 #   archive.sh top-directory  one top directory, dict<version>/
 #   archive.sh layout         below it the files of `cmake --install` of the
 #                             tree, laid out as under a prefix but for the
 #                             package directory's, which are at the top;
 #                             headers, CMake files and manual pages are the
-#                             installed ones
+#                             installed ones; the source's licence at the
+#                             top
 #   archive.sh relocatable    the kit follows the unpacked directory: dict.pc
 #                             names it, dictConfig.sh sets the installed
 #                             file's variables to the unpacked files (from
@@ -16,7 +18,7 @@
 . "$top/tests/packages/facts.sh"
 
 u=$tmp/unpacked
-unpack "$u" || die "tar -xzf $archive"
+unpack "$u" || die "unpack $archive"
 
 # install_ref: the tree installed into $tmp/install; sets refpkg, the
 # package directory below that prefix, as the install reports it.
@@ -31,7 +33,7 @@ install_ref() {
 
 case ${1:-} in
 top-directory)
-    entries=$(tar -tzf "$packages/$archive" | sed 's|/.*||' | sort -u)
+    entries=$(members | sed 's|/.*||' | sort -u)
     if [ "$entries" = "$pkg" ]; then
         ok "$archive: one top directory, $pkg/"
     else
@@ -44,7 +46,8 @@ top-directory)
     fi ;;
 layout)
     install_ref
-    (cd "$ref" && find . -type f | sed 's|^\./||' | sed "s|^$refpkg/|TOP/|" | sort) >"$tmp/ref.list"
+    { (cd "$ref" && find . -type f | sed 's|^\./||' | sed "s|^$refpkg/|TOP/|")
+      [ -f "$DICT_SOURCE_DIR/LICENSE" ] && echo TOP/LICENSE; } | sort >"$tmp/ref.list"
     (cd "$u/$pkg" && find . -type f | sed 's|^\./||' | sed 's|^\([^/]*\)$|TOP/\1|' | sort) >"$tmp/tgz.list"
     if [ -s "$tmp/ref.list" ] && cmp -s "$tmp/ref.list" "$tmp/tgz.list"; then
         ok "$(wc -l <"$tmp/tgz.list" | tr -d ' ') files, laid out as cmake --install lays them out"
@@ -58,12 +61,21 @@ layout)
     same=0
     while read -r f; do
         case $f in TOP/*|*.pc|*.sh|*.a) continue ;; esac
+        # The zip's CMake file names its Tcl from where it is unpacked.
+        case $archive:$f in *.zip:*/dictConfig.cmake) continue ;; esac
         if cmp -s "$ref/$f" "$u/$pkg/$f"; then same=$((same + 1)); else differ="$differ $f"; fi
     done <"$tmp/ref.list"
     if [ -z "$differ" ] && [ $same -gt 0 ]; then
         ok "headers, CMake files, manual pages ($same files) are the installed ones"
     else
         fail "files that differ from the install:${differ:- (none compared)}"
+    fi
+    if [ ! -f "$DICT_SOURCE_DIR/LICENSE" ]; then
+        say "the source has no LICENSE: none in the archive, as laid out above"
+    elif cmp -s "$DICT_SOURCE_DIR/LICENSE" "$u/$pkg/LICENSE"; then
+        ok "$pkg/LICENSE is the source's licence"
+    else
+        fail "$pkg/LICENSE is the source's licence"
     fi ;;
 relocatable)
     install_ref

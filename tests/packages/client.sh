@@ -14,7 +14,7 @@
 . "$top/tests/packages/facts.sh"
 
 u=$tmp/unpacked
-unpack "$u" || die "tar -xzf $archive"
+unpack "$u" || die "unpack $archive"
 client=$tmp/client
 
 case ${1:-} in

@@ -12,7 +12,9 @@
 #   arch system         what the tree builds for: its host's entry, which
 #                       the row's host must share
 #   packages            the directory of the packages
-#   archive deb         their file names, derived from the above
+#   archive deb         their file names, derived from the above (Windows:
+#                       a zip, and no .deb: deb is empty)
+#   made                the file names of every package the tree makes
 #   debname             the name of the Debian package
 #   readelf objdump     the tree's binutils, which read its architecture
 #   triplet             the multiarch triplet of the host's C compiler
@@ -22,7 +24,12 @@
 #   needs LIB           what LIB asks of the system: sets needed (its NEEDED
 #                       entries), newest (the newest GLIBC_ symbol version
 #                       it needs) and other (any version that is no glibc's)
-#   unpack DIR          the archive unpacked into DIR, so DIR/$pkg
+#   unpack DIR          the archive unpacked into DIR, so DIR/$pkg; the
+#                       Windows zip with the host's Tcl headers and stub
+#                       library beside, in DIR/../include and DIR/../lib,
+#                       where its kit looks for them: DIR stands for the
+#                       lib directory of a Tcl installation
+#   members             the names of the archive's members, one a line
 #   loaded SHELL [PATH] what SHELL's `package require dict` gives (the
 #                       version, then the file of the Dict library loaded),
 #                       with TCLLIBPATH=PATH, or none when PATH is absent
@@ -52,17 +59,23 @@ case $system in
     Linux)
         archive=dict-$version-linux-$arch.tar.gz
         deb=${debname}_${version}_$arch.deb ;;
+    Windows)
+        archive=dict-$version-windows-$arch.zip
+        deb="" ;;
     *)
         die "no package names known for $system (tests/packages/facts.sh)" ;;
 esac
+made="$archive${deb:+ $deb}"
 
 tree_setting() { sed -n "s/^$1:[A-Z]*=//p" "$DICT_TREE/CMakeCache.txt"; }
 readelf=$(tree_setting CMAKE_READELF)
 objdump=$(tree_setting CMAKE_OBJDUMP)
 [ -x "$readelf" ] && [ -x "$objdump" ] || die "the tree names no readelf and objdump ($readelf, $objdump)"
-# shellcheck disable=SC2086
-triplet=$($cc -print-multiarch) && [ -n "$triplet" ] || die "$cc -print-multiarch names no triplet"
-debpkg=/usr/lib/tcltk/$triplet/$pkg
+if [ -n "$deb" ]; then
+    # shellcheck disable=SC2086
+    triplet=$($cc -print-multiarch) && [ -n "$triplet" ] || die "$cc -print-multiarch names no triplet"
+    debpkg=/usr/lib/tcltk/$triplet/$pkg
+fi
 
 needs() {
     needed=$("$readelf" -d "$1" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | tr '\n' ' ' | sed 's/ $//')
@@ -72,7 +85,21 @@ needs() {
 }
 
 unpack() {
-    mkdir -p "$1" && tar -xzf "$packages/$archive" -C "$1"
+    case $archive in
+        *.zip)
+            mkdir -p "$1" "$1/../lib" && unzip -q "$packages/$archive" -d "$1" &&
+                cp -R "$DICT_HOST_PREFIX/include" "$1/.." &&
+                cp "$(. "$DICT_HOST_CONFIG" && eval echo "$TCL_STUB_LIB_PATH")" "$1/../lib/" ;;
+        *)
+            mkdir -p "$1" && tar -xzf "$packages/$archive" -C "$1" ;;
+    esac
+}
+
+members() {
+    case $archive in
+        *.zip) unzip -Z1 "$packages/$archive" ;;
+        *) tar -tzf "$packages/$archive" ;;
+    esac
 }
 
 # A script file, not standard input: some shells read no script from a pipe.

@@ -11,7 +11,7 @@
 . "$top/tests/packages/facts.sh"
 
 u=$tmp/unpacked
-unpack "$u" || die "tar -xzf $archive"
+unpack "$u" || die "unpack $archive"
 shell=$DICT_HOST_TCLSH
 ex=$top/examples
 

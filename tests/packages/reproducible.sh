@@ -13,15 +13,21 @@
 #                            set; packaging the tree again with
 #                            SOURCE_DATE_EPOCH=946684800 dates every member
 #                            and the changelog entry 2000-01-01
+#
+# On Windows the one package is the zip, whose members' times zipinfo reads
+# (in UTC, from their Unix time field).
 . "$(dirname "$0")/../harness/lib.sh"
 . "$top/tests/packages/facts.sh"
 
 # member_times PACKAGE: the distinct times of its members, in UTC.
 member_times() {
     case $1 in
-        *.deb) dpkg-deb --fsys-tarfile "$1" | TZ=UTC tar --full-time -tv ;;
-        *) TZ=UTC tar --full-time -tvzf "$1" ;;
-    esac | awk '{print $4 " " $5}' | sort -u
+        *.deb) dpkg-deb --fsys-tarfile "$1" | TZ=UTC tar --full-time -tv | awk '{print $4 " " $5}' ;;
+        *.zip) TZ=UTC unzip -Z -T "$1" | awk '$1 ~ /^[-d]/ {t = $7
+                   print substr(t, 1, 4) "-" substr(t, 5, 2) "-" substr(t, 7, 2) " " \
+                         substr(t, 10, 2) ":" substr(t, 12, 2) ":" substr(t, 14, 2)}' ;;
+        *) TZ=UTC tar --full-time -tvzf "$1" | awk '{print $4 " " $5}' ;;
+    esac | sort -u
 }
 epoch=$(date -u -d "$(member_times "$packages/$archive") UTC" +%s 2>/dev/null)
 
@@ -53,13 +59,16 @@ rebuild)
             *.deb)
                 dpkg-deb -R "$1" "$tmp/cmpA" && dpkg-deb -R "$2" "$tmp/cmpB" || return 1
                 lsA=$(dpkg-deb -c "$1" | sort); lsB=$(dpkg-deb -c "$2" | sort) ;;
+            *.zip)
+                unzip -q "$1" -d "$tmp/cmpA" && unzip -q "$2" -d "$tmp/cmpB" || return 1
+                lsA=$(TZ=UTC unzip -Z -T "$1" | grep '^[-d]' | sort); lsB=$(TZ=UTC unzip -Z -T "$2" | grep '^[-d]' | sort) ;;
             *)
                 tar -xzf "$1" -C "$tmp/cmpA" && tar -xzf "$2" -C "$tmp/cmpB" || return 1
                 lsA=$(tar -tvzf "$1" | sort); lsB=$(tar -tvzf "$2" | sort) ;;
         esac
         [ "$lsA" = "$lsB" ] && diff -r "$tmp/cmpA" "$tmp/cmpB" >/dev/null && echo "the same members in another order"
     }
-    for p in "$archive" "$deb"; do
+    for p in $made; do
         if how=$(same_package "$packages/$p" "$again/packages/$p"); then
             ok "$p of both builds: $how"
         else
@@ -76,7 +85,7 @@ dates)
         say "not a git checkout and no SOURCE_DATE_EPOCH: the packages carry the times of the files, not checked"
     fi
     [ -n "$want" ] && shown=$(date -u -d "@$want" '+%F %T')
-    [ -n "$want" ] && for p in "$archive" "$deb"; do
+    [ -n "$want" ] && for p in $made; do
         times=$(member_times "$packages/$p")
         if [ "$times" = "$shown" ]; then
             ok "every member of $p carries $shown ($what)"
@@ -89,19 +98,22 @@ dates)
 
     sde=$tmp/sde
     if SOURCE_DATE_EPOCH=946684800 cpack --config "$DICT_TREE/CPackConfig.cmake" -B "$sde" >"$tmp/cpack.log" 2>&1; then
-        t=$(member_times "$sde/packages/$archive")
-        dt=$(member_times "$sde/packages/$deb")
-        cl=$(dpkg-deb --fsys-tarfile "$sde/packages/$deb" | tar -xO ./usr/share/doc/$debname/changelog.gz | gzip -dc | tail -n 1)
-        if [ "$t" = "2000-01-01 00:00:00" ] && [ "$dt" = "2000-01-01 00:00:00" ]; then
-            ok "SOURCE_DATE_EPOCH=946684800: every member of both packages dated 2000-01-01 00:00:00"
+        times=""
+        for p in $made; do times="$times$p: $(member_times "$sde/packages/$p" | tr '\n' ' ')
+"; done
+        if [ -z "$(echo "$times" | grep -v ': 2000-01-01 00:00:00 $' | sed '/^$/d')" ]; then
+            ok "SOURCE_DATE_EPOCH=946684800: every member of $made dated 2000-01-01 00:00:00"
         else
-            fail "SOURCE_DATE_EPOCH=946684800: every member of both packages dated 2000-01-01 00:00:00"
-            echo "archive: $t; deb: $dt" | indent
+            fail "SOURCE_DATE_EPOCH=946684800: every member of $made dated 2000-01-01 00:00:00"
+            echo "$times" | indent
         fi
-        case $cl in
-            " -- "*"  Sat, 01 Jan 2000 00:00:00 +0000") ok "and the changelog entry ($cl)" ;;
-            *) fail "and the changelog entry: $cl" ;;
-        esac
+        if [ -n "$deb" ]; then
+            cl=$(dpkg-deb --fsys-tarfile "$sde/packages/$deb" | tar -xO ./usr/share/doc/$debname/changelog.gz | gzip -dc | tail -n 1)
+            case $cl in
+                " -- "*"  Sat, 01 Jan 2000 00:00:00 +0000") ok "and the changelog entry ($cl)" ;;
+                *) fail "and the changelog entry: $cl" ;;
+            esac
+        fi
     else
         indent <"$tmp/cpack.log"; fail "cpack with SOURCE_DATE_EPOCH=946684800"
     fi ;;
