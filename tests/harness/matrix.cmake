@@ -101,7 +101,8 @@ dict_run(packages tcl8.4-win64 ${DICT_WINDOWS_PACKAGE_SUITES} package-load packa
 # The one directory for every platform, made from all of those packages
 # and loaded, unchanged, by every host.
 dict_run(packages tcl8.6-amd64 package-multi)
-foreach(host IN ITEMS tcl8.6-amd64 tcl8.6-i386 tcl8.4-amd64 tcl8.4-amd64-threads tcl8.4-i386)
+foreach(host IN ITEMS tcl8.6-amd64 tcl8.6-i386 tcl8.4-amd64 tcl8.4-amd64-threads tcl8.4-i386
+                      tcl8.4-win32 tcl8.4-win64)
   dict_run(multi ${host} script)
 endforeach()
 

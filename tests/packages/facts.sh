@@ -55,12 +55,13 @@ system=$(. "$tree_host_env" && echo "$DICT_HOST_SYSTEM")
 [ "$arch/$system" = "$DICT_HOST_ARCH/$DICT_HOST_SYSTEM" ] ||
     die "the packages of $DICT_TREE_HOST ($arch, $system) do not run on $DICT_HOST ($DICT_HOST_ARCH, $DICT_HOST_SYSTEM)"
 
+. "$top/tests/packages/platform.sh"
 case $system in
     Linux)
-        archive=dict-$version-linux-$arch.tar.gz
+        archive=dict-$version-$(package_platform "$system" "$arch").tar.gz
         deb=${debname}_${version}_$arch.deb ;;
     Windows)
-        archive=dict-$version-windows-$arch.zip
+        archive=dict-$version-$(package_platform "$system" "$arch").zip
         deb="" ;;
     *)
         die "no package names known for $system (tests/packages/facts.sh)" ;;
