@@ -25,11 +25,10 @@
 #    rule can overwrite its import library libtcl84.a;
 #  - -static-libgcc, or the i686 tcl84.dll would need libgcc_s_dw2-1.dll;
 #  - -fwrapv, as for every 8.4 build with gcc 12 (tcl84-source.sh).
-set -u
+. "$(dirname "$0")/../harness/lib.sh"
 prefix=${1:?usage: tcl84-windows.sh PREFIX win32|win64}
 arch=${2:?usage: tcl84-windows.sh PREFIX win32|win64}
-here=$(cd "$(dirname "$0")" && pwd)
-top=$(cd "$here/../.." && pwd)
+here=$top/tests/hosts
 src=${TCL84_SRC:-$top/../shared/hosts/tcl8.4.20-src.tar.gz}
 
 case $arch in
@@ -60,13 +59,11 @@ fi
 [ -f "$src" ] || cannot "no Tcl 8.4.20 source at $src (set TCL84_SRC to the tarball)"
 
 mkdir -p "$(dirname "$prefix")" || exit 1
-work=$(mktemp -d "$prefix.build.XXXXXX") || exit 1
 log=$prefix.log
-jobs=$(nproc 2>/dev/null || echo 2)
 (
     set -e
-    tar -xzf "$src" -C "$work"
-    cd "$work"/tcl8.4.20/win
+    tar -xzf "$src" -C "$tmp"
+    cd "$tmp"/tcl8.4.20/win
     sed -i 's/EXCEPTION_REGISTRATION/TCL_EXCEPTION_REGISTRATION/g' tclWin32Dll.c tclWinFCmd.c tclWinChan.c
     sed -i -e 's/^\(\ttclVar\.\$(OBJEXT)\)$/\1 \\\n\tudp_tcl.$(OBJEXT)/' \
            -e 's/^\(LIBS\t\t= @LIBS@\)$/\1 -lws2_32/' Makefile.in
@@ -84,7 +81,6 @@ EOF
     make install
 ) >"$log" 2>&1
 status=$?
-rm -rf "$work"
 if [ $status -ne 0 ] || [ ! -f "$prefix/bin/tclsh84.exe" ]; then
     tail -n 30 "$log" >&2
     echo "tcl84-windows: building Tcl 8.4.20 for $arch FAILED (log: $log)" >&2
