@@ -1,4 +1,4 @@
-# Builds for 32-bit x86 on an amd64 Debian machine (g++-multilib), against
+# Builds for 32-bit x86 on an amd64 Debian machine (g++-12-multilib), against
 # the i386 Tcl: Debian's (tcl8.6-dev:i386), or another whose tclConfig.sh
 # TCL_CONFIG_SH names (the Tcl 8.4.20 i386 host).  There `long` is 32 bits
 # wide and the interpreter registers "wideInt".

@@ -32,12 +32,17 @@ dict_host(tcl8.6-amd64
 
 # Debian's 32-bit Tcl beside it, run by a small shell of our own
 # (hostshell.c): the i386 tclsh cannot be installed beside the amd64 one.
+# The i386 hosts need gcc -m32: g++-12-multilib, and the i386 kernel
+# headers (linux-libc-dev:i386) for <asm/...>.  Not g++-multilib: its
+# gcc-multilib, which would give those headers, conflicts with each of
+# Debian's cross compilers (g++-aarch64-linux-gnu, ...), and installing
+# either removes the other.
 dict_host(tcl8.6-i386
   TCL 8.6 ARCH i386 WORDSIZE 4 THREADED
   PROVIDER debian-i386.sh
   TCLSH bin/tclsh CONFIG lib/tclConfig.sh
   TOOLCHAIN cmake/toolchains/i386.cmake
-  PACKAGES g++-12-multilib tcl8.6-dev:i386 libtcl8.6:i386 libgtest-dev:i386)
+  PACKAGES g++-12-multilib linux-libc-dev:i386 tcl8.6-dev:i386 libtcl8.6:i386 libgtest-dev:i386)
 
 # Tcl 8.4.20, built from the source tarball beside the project.
 dict_host(tcl8.4-amd64
@@ -55,7 +60,7 @@ dict_host(tcl8.4-i386
   PROVIDER tcl84-source.sh i386
   TCLSH bin/tclsh8.4 CONFIG lib/tclConfig.sh
   TOOLCHAIN cmake/toolchains/i386.cmake
-  PACKAGES g++-12-multilib libgtest-dev:i386)
+  PACKAGES g++-12-multilib linux-libc-dev:i386 libgtest-dev:i386)
 
 # Tcl 8.4.20 for Windows, built from the same tarball with mingw-w64
 # (tcl84-windows.sh) and run by wine, headless, in a wine prefix of its own
