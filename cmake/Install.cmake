@@ -79,7 +79,8 @@ install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/doc/DictObj.3
 # --- Interactive shell ----------------------------------------------------
 
 # `cmake --build <dir> --target shell`: a tclsh with this build's package
-# already required.
+# already required.  The host's shell of another CPU runs under the
+# emulator of the toolchain (CMAKE_CROSSCOMPILING_EMULATOR).
 if(EXISTS "${TCL_HOST_TCLSH}")
   set(DICT_SHELL_TCLSH "${TCL_HOST_TCLSH}")
 else()
@@ -88,7 +89,7 @@ endif()
 if(DICT_SHELL_TCLSH)
   add_custom_target(shell
     COMMAND ${CMAKE_COMMAND} -E env "TCLLIBPATH=${PROJECT_BINARY_DIR}"
-            ${DICT_SHELL_TCLSH} ${CMAKE_CURRENT_SOURCE_DIR}/cmake/shell.tcl
+            ${CMAKE_CROSSCOMPILING_EMULATOR} ${DICT_SHELL_TCLSH} ${CMAKE_CURRENT_SOURCE_DIR}/cmake/shell.tcl
     DEPENDS dict
     USES_TERMINAL
     COMMENT "tclsh with package dict from ${PROJECT_BINARY_DIR}")
