@@ -59,6 +59,13 @@ hostConstraint wordSize4 [expr {$tcl_platform(wordSize) == 4}]
 hostConstraint long32 [expr {$tcl_platform(wordSize) == 4}]
 
 tcltest::configure -verbose {body error}
+# The files that tests make (makeFile, makeDirectory) go to a directory of
+# this run's own below TMPDIR, not to the working directory, which the rows
+# of every host share while they run at once.  finishTests removes it.
+set dictScratchDir [file join [expr {[info exists env(TMPDIR)] ? $env(TMPDIR) : "/tmp"}] \
+                        dicttest-[pid]]
+file mkdir $dictScratchDir
+tcltest::configure -tmpdir $dictScratchDir
 if {[llength $argv]} {
     eval [linsert $argv 0 tcltest::configure]
 }
@@ -94,6 +101,7 @@ proc tcltest::cleanupTestsHook {} {
 # Call at the end of a test file instead of tcltest::cleanupTests.
 proc finishTests {} {
     tcltest::cleanupTests
+    file delete -force $::dictScratchDir
     if {[info exists ::dictTestFailures]} {
         exit 1
     }
