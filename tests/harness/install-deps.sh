@@ -37,7 +37,10 @@ for a in $archs; do
     dpkg --print-foreign-architectures | grep -qx "$a" || dpkg --add-architecture "$a" || {
         echo "dpkg --add-architecture $a failed"; exit 1; }
 done
-if ! { apt-get update -qq >/dev/null 2>&1 && apt-get install -y -qq $missing >/dev/null 2>&1; }; then
-    echo "installing$missing failed (apt-get)"
+# Another apt-get on the machine (another test run's hosts) is waited for.
+wait_lock="-o DPkg::Lock::Timeout=600"
+if ! { apt-get $wait_lock update -qq >"$tmp/apt.log" 2>&1 &&
+       apt-get $wait_lock install -y -qq $missing >>"$tmp/apt.log" 2>&1; }; then
+    echo "installing$missing failed (apt-get): $(grep -E '^(E|W):' "$tmp/apt.log" | tail -n 3 | tr '\n' ' ')"
     exit 1
 fi
