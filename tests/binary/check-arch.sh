@@ -1,7 +1,8 @@
 #!/bin/sh
 # The tree's library is built for its host's CPU: the ELF class and machine
 # (or the PE format) that the host's architecture (DICT_HOST_ARCH) calls
-# for.  Run through tests/harness/run.sh for the tree.
+# for, and for an ELF library that CPU's byte order (s390x and ppc64 are
+# big-endian).  Run through tests/harness/run.sh for the tree.
 . "$(dirname "$0")/../harness/lib.sh"
 . "$top/tests/binary/pe.sh"
 # ARCH: what readelf -h says of the class and the machine; for Windows
@@ -9,6 +10,10 @@
 case $DICT_HOST_ARCH in
     amd64) want="ELF64 Advanced Micro Devices X86-64" ;;
     i386)  want="ELF32 Intel 80386" ;;
+    arm64) want="ELF64 AArch64" ;;
+    armhf) want="ELF32 ARM" ;;
+    s390x) want="ELF64 IBM S/390" ;;
+    ppc64) want="ELF64 PowerPC64" ;;
     x86)   want="PE pei-i386" ;;
     x64)   want="PE pei-x86-64" ;;
     *) die "check-arch.sh: no expectation for the architecture $DICT_HOST_ARCH" ;;
@@ -22,5 +27,16 @@ if [ "$got" = "$want" ]; then
     ok "$(basename "$DICT_LIBRARY") is $got, for $DICT_HOST_ARCH"
 else
     fail "$(basename "$DICT_LIBRARY") is \"$got\", not \"$want\" for $DICT_HOST_ARCH"
+fi
+if ! is_pe "$DICT_LIBRARY"; then
+    case $DICT_HOST_ARCH in
+        s390x|ppc64) order="big endian" ;;
+        *) order="little endian" ;;
+    esac
+    data=$(readelf -h "$DICT_LIBRARY" | sed -n 's/^ *Data: *//p')
+    case $data in
+        *"$order") ok "$(basename "$DICT_LIBRARY") is $order, as $DICT_HOST_ARCH is" ;;
+        *) fail "$(basename "$DICT_LIBRARY") is \"$data\", not $order as $DICT_HOST_ARCH is" ;;
+    esac
 fi
 summary

@@ -37,7 +37,7 @@ set(DICT_HARNESS_OUT "${PROJECT_BINARY_DIR}/harness")
 # --- hosts --------------------------------------------------------------------
 
 function(dict_host name)
-  cmake_parse_arguments(H "THREADED" "TCL;ARCH;WORDSIZE;SYSTEM;TCLSH;CONFIG;TOOLCHAIN"
+  cmake_parse_arguments(H "THREADED" "TCL;ARCH;WORDSIZE;SYSTEM;TCLSH;CONFIG;TOOLCHAIN;STUBS"
     "PROVIDER;EMULATOR;PACKAGES" ${ARGN})
   foreach(key TCL ARCH WORDSIZE PROVIDER TCLSH CONFIG)
     if(NOT H_${key})
@@ -52,7 +52,7 @@ function(dict_host name)
     message(FATAL_ERROR "host ${name} is described twice (tests/hosts/hosts.cmake)")
   endif()
   set_property(GLOBAL APPEND PROPERTY DICT_HOSTS ${name})
-  foreach(key TCL ARCH WORDSIZE SYSTEM PROVIDER TCLSH CONFIG TOOLCHAIN EMULATOR PACKAGES THREADED)
+  foreach(key TCL ARCH WORDSIZE SYSTEM PROVIDER TCLSH CONFIG TOOLCHAIN EMULATOR PACKAGES THREADED STUBS)
     set_property(GLOBAL PROPERTY DICT_HOST_${name}_${key} "${H_${key}}")
   endforeach()
 endfunction()
@@ -102,9 +102,17 @@ function(dict_host_files name)
       "DICT_HOST_STATE=")
     set(exec "")
   else()
-    foreach(key TCL ARCH WORDSIZE SYSTEM PROVIDER TCLSH CONFIG TOOLCHAIN EMULATOR PACKAGES THREADED)
+    foreach(key TCL ARCH WORDSIZE SYSTEM PROVIDER TCLSH CONFIG TOOLCHAIN EMULATOR PACKAGES THREADED STUBS)
       dict_host_get(${key} ${name} ${key})
     endforeach()
+    # The stub library of another host: its tclConfig.sh, and its state.
+    set(stubs_config "")
+    set(stubs_state "")
+    if(STUBS)
+      dict_host_get(stubs_config ${STUBS} CONFIG)
+      set(stubs_config "${DICT_HOSTS_DIR}/${STUBS}/${stubs_config}")
+      set(stubs_state "${dir}/${STUBS}.state")
+    endif()
     set(prefix "${DICT_HOSTS_DIR}/${name}")
     if(EMULATOR)
       # An emulator given by a path relative to the source is a script of
@@ -154,6 +162,9 @@ function(dict_host_files name)
       "DICT_HOST_TCLSH=${tclsh}"
       "DICT_HOST_EMULATOR=${EMULATOR}"
       "DICT_HOST_TOOLCHAIN=${TOOLCHAIN}"
+      "DICT_HOST_STUBS=${STUBS}"
+      "DICT_HOST_STUBS_CONFIG=${stubs_config}"
+      "DICT_HOST_STUBS_STATE=${stubs_state}"
       "DICT_HOST_STATE=${dir}/${name}.state"
       "DICT_HOSTS_DESCRIBED=${all}")
   endif()
@@ -276,12 +287,19 @@ function(dict_trees_made)
       set(toolchain "${PROJECT_SOURCE_DIR}/${toolchain}")
     endif()
     dict_host_fixture(${host})
+    # A host whose trees link another host's stub library needs that one.
+    dict_host_get(stubs ${host} STUBS)
+    set(required "host:${host}")
+    if(stubs)
+      dict_host_fixture(${stubs})
+      list(APPEND required "host:${stubs}")
+    endif()
     add_test(NAME "trees/${key}"
       COMMAND sh "${DICT_HARNESS_DIR}/run.sh" "${DICT_HARNESS_OUT}/hosts/${host}.env" -
               sh "${DICT_HARNESS_DIR}/tree.sh" "${preset}" "${dir}" "${host}" "${variant}"
                  "${toolchain}" ${targets})
     set_tests_properties("trees/${key}" PROPERTIES
-      FIXTURES_SETUP "tree:${key}" FIXTURES_REQUIRED "host:${host}"
+      FIXTURES_SETUP "tree:${key}" FIXTURES_REQUIRED "${required}"
       LABELS "trees;${host};${variant}" SKIP_RETURN_CODE 77 TIMEOUT 1800 PROCESSORS 2
       COST 100)
   endforeach()

@@ -6,8 +6,9 @@
 # HOSTENV is the host's file (written by tests/harness/harness.cmake), TREE
 # the build tree under test, or - for none; TREEHOSTENV the file of the host
 # that tree is built for, when that is another one.  When a host could not
-# be had on this machine (its fixture left the state "absent: why"), the
-# test is skipped (77) with that reason.  Otherwise the host's facts (DICT_HOST_*,
+# be had on this machine (its fixture left the state "absent: why"), or
+# the host whose stub library its trees link (STUBS) could not, the test
+# is skipped (77) with that reason.  Otherwise the host's facts (DICT_HOST_*,
 # and DICT_HOSTS_ENV_DIR, where the files of the other hosts are)
 # and the tree's (dict-tree.env: DICT_LIBRARY, DICTTEST_LIB, TCLLIBPATH,
 # DICT_VERSION, ...) are exported, and COMMAND replaces this shell.
@@ -35,6 +36,15 @@ require_host() {
         ready) ;;
         absent:*) echo "SKIPPED: the host $DICT_HOST is not here: ${state#absent: }"; exit 77 ;;
         *) echo "run.sh: the host $DICT_HOST failed to be provided: $state"; exit 1 ;;
+    esac
+    # A host whose trees link another host's stub library (STUBS) needs
+    # that host too.
+    [ -n "${DICT_HOST_STUBS:-}" ] || return 0
+    state=$(cat "$DICT_HOST_STUBS_STATE" 2>/dev/null)
+    case $state in
+        ready) ;;
+        absent:*) echo "SKIPPED: the host $DICT_HOST links the stub library of $DICT_HOST_STUBS, which is not here: ${state#absent: }"; exit 77 ;;
+        *) echo "run.sh: the host $DICT_HOST links the stub library of $DICT_HOST_STUBS, which was not provided ($state)"; exit 1 ;;
     esac
 }
 [ "$treehostenv" = "$hostenv" ] || require_host "$treehostenv"

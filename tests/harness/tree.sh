@@ -6,10 +6,12 @@
 #
 # TOOLCHAIN is the host's CMake toolchain file, or empty.  Run through
 # run.sh for HOST, whose facts it takes: the tree is built against the
-# host's tclConfig.sh.  An existing tree is reconfigured and built again
-# (only what changed is rebuilt).  After the build no test has run in it
-# (run.sh marks that one has, in DICT/tests-ran), and a coverage tree's
-# counters are zeroed.  The log is DIR/tree.log; its tail is shown on failure.
+# host's tclConfig.sh (and, for a host whose entry names STUBS, against
+# that other host's stub library).  An existing tree is reconfigured and
+# built again (only what changed is rebuilt).  After the build no test has
+# run in it (run.sh marks that one has, in DICT/tests-ran), and a coverage
+# tree's counters are zeroed.  The log is DIR/tree.log; its tail is shown
+# on failure.
 . "$(dirname "$0")/lib.sh"
 preset=$1 dir=$2 host=$3 variant=$4 toolchain=$5
 shift 5
@@ -17,6 +19,10 @@ shift 5
 targets=$*
 configure_args="-DDICT_HOST=$host -DDICT_VARIANT=$variant -DDICT_MATRIX=OFF -DTCL_CONFIG_SH=$DICT_HOST_CONFIG"
 [ -n "$toolchain" ] && configure_args="$configure_args -DCMAKE_TOOLCHAIN_FILE=$toolchain"
+# A host whose own stub library will not do links another host's (STUBS;
+# run.sh has made sure that host is here).
+[ -n "${DICT_HOST_STUBS:-}" ] &&
+    configure_args="$configure_args -DTCL_STUB_CONFIG_SH=$DICT_HOST_STUBS_CONFIG"
 
 mkdir -p "$dir"
 log=$dir/tree.log

@@ -15,7 +15,9 @@
 #     CONFIG path          its tclConfig.sh, below PREFIX
 #     [EMULATOR cmd ...]   what runs its programs (none: they run directly)
 #     [TOOLCHAIN file]     the CMake toolchain that builds for it
-#     [PACKAGES pkg ...])  the Debian packages that having it needs
+#     [PACKAGES pkg ...]   the Debian packages that having it needs
+#     [STUBS host])        its trees link that host's stub library instead
+#                          of its own
 #
 # PREFIX is build/hosts/NAME.  The provider runs once per test run as the
 # fixture hosts/NAME; a host that cannot be had on this machine (no source
@@ -81,6 +83,77 @@ dict_host(tcl8.4-win64
   EMULATOR tests/hosts/wine.sh
   TOOLCHAIN cmake/toolchains/mingw-x86_64.cmake
   PACKAGES gcc-mingw-w64-x86-64 g++-mingw-w64-x86-64 wine wine64)
+
+# Linux on other CPUs, each run under qemu-user with its root file system
+# given (qemu.sh: qemu -L ROOT), so that no machine-wide binfmt
+# registration is needed; s390x and ppc64 are big-endian.  Tcl 8.4.20 is
+# cross-compiled from the same tarball; the root is the cross compiler's
+# own /usr/<triplet>, which has no GoogleTest, so the C tests build it from
+# Debian's source of it (googletest).  The 32-bit armhf guests keep their
+# scratch files on tmpfs (qemu.sh --tmpfs tells why).
+dict_host(tcl8.4-arm64
+  TCL 8.4 ARCH arm64 WORDSIZE 8
+  PROVIDER tcl84-source.sh arm64
+  TCLSH bin/tclsh8.4 CONFIG lib/tclConfig.sh
+  EMULATOR tests/hosts/qemu.sh qemu-aarch64 /usr/aarch64-linux-gnu
+  TOOLCHAIN cmake/toolchains/aarch64.cmake
+  PACKAGES qemu-user g++-aarch64-linux-gnu googletest)
+
+dict_host(tcl8.4-armhf
+  TCL 8.4 ARCH armhf WORDSIZE 4
+  PROVIDER tcl84-source.sh armhf
+  TCLSH bin/tclsh8.4 CONFIG lib/tclConfig.sh
+  EMULATOR tests/hosts/qemu.sh --tmpfs qemu-arm /usr/arm-linux-gnueabihf
+  TOOLCHAIN cmake/toolchains/armhf.cmake
+  PACKAGES qemu-user g++-arm-linux-gnueabihf googletest)
+
+dict_host(tcl8.4-s390x
+  TCL 8.4 ARCH s390x WORDSIZE 8
+  PROVIDER tcl84-source.sh s390x
+  TCLSH bin/tclsh8.4 CONFIG lib/tclConfig.sh
+  EMULATOR tests/hosts/qemu.sh qemu-s390x /usr/s390x-linux-gnu
+  TOOLCHAIN cmake/toolchains/s390x.cmake
+  PACKAGES qemu-user g++-s390x-linux-gnu googletest)
+
+dict_host(tcl8.4-ppc64
+  TCL 8.4 ARCH ppc64 WORDSIZE 8
+  PROVIDER tcl84-source.sh ppc64
+  TCLSH bin/tclsh8.4 CONFIG lib/tclConfig.sh
+  EMULATOR tests/hosts/qemu.sh qemu-ppc64 /usr/powerpc64-linux-gnu
+  TOOLCHAIN cmake/toolchains/ppc64.cmake
+  PACKAGES qemu-user g++-powerpc64-linux-gnu googletest)
+
+# Debian's own Tcl 8.6 for those CPUs that are Debian release
+# architectures (not ppc64), unpacked from its packages into a root below
+# the prefix (installed, tcl8.6:ARCH would replace this machine's
+# tclsh8.6).  Debian's stub library for arm64 and armhf needs the loader,
+# where its stack protector's guard lives, so their trees link the stub
+# library of the 8.4 host of the same CPU instead (STUBS).
+dict_host(tcl8.6-arm64
+  TCL 8.6 ARCH arm64 WORDSIZE 8 THREADED
+  PROVIDER debian-root.sh arm64
+  TCLSH bin/tclsh CONFIG lib/tclConfig.sh
+  EMULATOR tests/hosts/qemu.sh qemu-aarch64 ${DICT_HOSTS_DIR}/tcl8.6-arm64/root
+  TOOLCHAIN cmake/toolchains/aarch64.cmake
+  PACKAGES qemu-user g++-aarch64-linux-gnu
+  STUBS tcl8.4-arm64)
+
+dict_host(tcl8.6-armhf
+  TCL 8.6 ARCH armhf WORDSIZE 4 THREADED
+  PROVIDER debian-root.sh armhf
+  TCLSH bin/tclsh CONFIG lib/tclConfig.sh
+  EMULATOR tests/hosts/qemu.sh --tmpfs qemu-arm ${DICT_HOSTS_DIR}/tcl8.6-armhf/root
+  TOOLCHAIN cmake/toolchains/armhf.cmake
+  PACKAGES qemu-user g++-arm-linux-gnueabihf
+  STUBS tcl8.4-armhf)
+
+dict_host(tcl8.6-s390x
+  TCL 8.6 ARCH s390x WORDSIZE 8 THREADED
+  PROVIDER debian-root.sh s390x
+  TCLSH bin/tclsh CONFIG lib/tclConfig.sh
+  EMULATOR tests/hosts/qemu.sh qemu-s390x ${DICT_HOSTS_DIR}/tcl8.6-s390x/root
+  TOOLCHAIN cmake/toolchains/s390x.cmake
+  PACKAGES qemu-user g++-s390x-linux-gnu)
 
 # The host a tree configured by hand stands for, and whose rows carry the
 # checks that need only one host (the examples' data, the harness itself).

@@ -3,25 +3,42 @@
 # (bin/tclsh8.4, lib/libtcl8.4.so, lib/libtclstub8.4.a, lib/tclConfig.sh,
 # include/tcl.h), once: a prefix that already has its shell is reused.
 #
-#   sh tests/hosts/tcl84-source.sh PREFIX amd64|i386 [threads]
+#   sh tests/hosts/tcl84-source.sh PREFIX ARCH [threads]
+#
+# ARCH is Debian's name of the CPU: amd64 and i386 are built with this
+# machine's gcc (-m32 for i386); arm64, armhf, s390x and ppc64 are
+# cross-compiled with Debian's cross compiler of that CPU, and their shell
+# runs under qemu-user.
 #
 # The tarball is $TCL84_SRC, else ../shared/hosts/tcl8.4.20-src.tar.gz
-# beside the project; without it the host cannot be had (exit 2, the
-# reason on stderr).  A build that fails exits 1 with the tail of its log.
+# beside the project; without it, or for another CPU without its cross
+# compiler or emulator, the host cannot be had (exit 2, the reason on
+# stderr).  A build that fails exits 1 with the tail of its log.
 #
 # CFLAGS carry -fwrapv: without it gcc 12 miscompiles 8.4's formatting of
-# the most negative integer.
+# the most negative integer.  A cross build cannot run configure's test
+# programs, so their answers are given (what glibc has on every Linux
+# CPU).  The 32-bit armhf gets 64-bit file offsets: under qemu-user on a
+# 64-bit kernel it sees ext4's 64-bit directory offsets, on which plain
+# readdir fails with EOVERFLOW (glob, and so tcltest, would find nothing).
 . "$(dirname "$0")/../harness/lib.sh"
 prefix=${1:?usage: tcl84-source.sh PREFIX ARCH [threads]}
 arch=${2:?usage: tcl84-source.sh PREFIX ARCH [threads]}
 variant=${3:-}
 src=${TCL84_SRC:-$top/../shared/hosts/tcl8.4.20-src.tar.gz}
 
+cflags="-O2 -fwrapv"
+triplet="" qemu=""
 case $arch in
     amd64) cc=gcc ;;
     i386)  cc="gcc -m32" ;;
+    arm64) triplet=aarch64-linux-gnu qemu=qemu-aarch64 ;;
+    armhf) triplet=arm-linux-gnueabihf qemu=qemu-arm cflags="$cflags -D_FILE_OFFSET_BITS=64" ;;
+    s390x) triplet=s390x-linux-gnu qemu=qemu-s390x ;;
+    ppc64) triplet=powerpc64-linux-gnu qemu=qemu-ppc64 ;;
     *) echo "tcl84-source: unknown architecture '$arch'" >&2; exit 1 ;;
 esac
+[ -n "$triplet" ] && cc=$triplet-gcc
 conf="--enable-shared"
 case $variant in
     "") ;;
@@ -36,6 +53,20 @@ if [ ! -f "$src" ]; then
     echo "no Tcl 8.4.20 source at $src (set TCL84_SRC to the tarball)" >&2
     exit 2
 fi
+# What configure reads from the environment: the tools, and for a cross
+# build the answers of the checks that would run a program.
+set -- CC="$cc" CFLAGS="$cflags"
+if [ -n "$triplet" ]; then
+    command -v "$cc" >/dev/null 2>&1 ||
+        { echo "no cross compiler $cc for $arch (Debian: g++-$triplet)" >&2; exit 2; }
+    command -v "$qemu" >/dev/null 2>&1 ||
+        { echo "no emulator $qemu for $arch (Debian: qemu-user)" >&2; exit 2; }
+    set -- "$@" AR="$triplet-ar" RANLIB="$triplet-ranlib" \
+        tcl_cv_api_serial=termios tcl_cv_strstr_unbroken=ok tcl_cv_strtoul_unbroken=ok \
+        tcl_cv_strtod_unbroken=ok tcl_cv_strtod_buggy=ok ac_cv_func_memcmp_clean=yes \
+        tcl_cv_putenv_copy=no
+    conf="$conf --host=$triplet --build=x86_64-pc-linux-gnu"
+fi
 
 mkdir -p "$(dirname "$prefix")" || exit 1
 log=$prefix.log
@@ -43,7 +74,7 @@ log=$prefix.log
     set -e
     tar -xzf "$src" -C "$tmp"
     cd "$tmp"/tcl8.4.20/unix
-    CC="$cc" CFLAGS="-O2 -fwrapv" sh ./configure --prefix="$prefix" $conf
+    env "$@" sh ./configure --prefix="$prefix" $conf
     make -j"$jobs"
     make install
 ) >"$log" 2>&1
