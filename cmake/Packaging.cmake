@@ -2,8 +2,10 @@
 #
 #   cmake --build <dir> --target package
 #
-# for the architecture of that build (a build configured with
-# cmake/toolchains/i386.cmake makes the i386 ones).  In <dir>/packages/:
+# for the architecture of that build (a build configured with a toolchain
+# file of cmake/toolchains makes those of its CPU).  ARCH is Debian's name
+# of the architecture, or the processor's for a CPU that is none (ppc64,
+# which gets the archive alone).  In <dir>/packages/:
 #
 #   dict-V-linux-ARCH.tar.gz  one directory dictV/: libdictV.so and its
 #                             pkgIndex.tcl, ready to be dropped into any
@@ -30,8 +32,8 @@
 # it moves the package directory, rewrites the kit's paths, strips the
 # binaries, and refuses a library that needs more of the system than the
 # packages promise (packaging/portability.cmake: libc alone, no glibc
-# symbol version newer than DICT_PACKAGE_GLIBC_MAX; on Windows system DLLs
-# alone, and no export but the public names).
+# symbol version newer than DICT_PACKAGE_GLIBC_MAX, which depends on the
+# CPU; on Windows system DLLs alone, and no export but the public names).
 #
 # Reproducible: the objects carry no build directory (below), archive
 # members carry SOURCE_DATE_EPOCH as their time, which defaults to the date
@@ -56,8 +58,6 @@ if(CMAKE_VERSION VERSION_LESS 3.19)
   return()
 endif()
 
-set(DICT_PACKAGE_GLIBC_MAX "2.4" CACHE STRING
-  "Newest glibc symbol version the packaged library may require")
 set(DICT_PACKAGE_MAINTAINER "" CACHE STRING
   "Maintainer field of the Debian package (empty: the author of the last commit)")
 
@@ -74,7 +74,23 @@ set(_dict_debarch_x86_64-linux-gnu amd64)
 set(_dict_debarch_i386-linux-gnu i386)
 set(_dict_debarch_aarch64-linux-gnu arm64)
 set(_dict_debarch_arm-linux-gnueabihf armhf)
+set(_dict_debarch_s390x-linux-gnu s390x)
 set(_dict_debarch "${_dict_debarch_${_dict_triplet}}")
+
+# The newest glibc symbol version the library may need: 2.4 (glibc of
+# 2006) on every CPU whose glibc is older, and on one whose glibc begins
+# later, the version it begins with, which every symbol there carries.
+# The oldest version of each CPU's libc.so.6 (readelf -V): x86-64 2.2.5,
+# i386 2.0, armhf 2.4, s390x 2.2 and ppc64 2.3 -- though on those two the
+# printf family was versioned anew in 2.4, with the 128-bit long double,
+# so snprintf needs 2.4 there -- and aarch64 2.17.
+set(_dict_glibc_aarch64-linux-gnu 2.17)
+set(_dict_glibc "${_dict_glibc_${_dict_triplet}}")
+if(NOT _dict_glibc)
+  set(_dict_glibc 2.4)
+endif()
+set(DICT_PACKAGE_GLIBC_MAX "${_dict_glibc}" CACHE STRING
+  "Newest glibc symbol version the packaged library may require")
 
 find_program(DICT_GZIP gzip)
 mark_as_advanced(DICT_GZIP)
@@ -125,7 +141,31 @@ The package also holds the C kit for other compiled extensions: the
 header dict.h, the client stub library, pkg-config, CMake and
 dictConfig.sh files, and the manual pages dict(n) and DictObj(3).")
 
+# The Tcl whose development files the kit of a package names (dict.pc,
+# dictConfig.cmake): the build's own when that is a system's, as this
+# machine's Tcl is; a Tcl below the source tree or the hosts' directory (a
+# host of the test matrix, built or unpacked there) is on no user's
+# system, and the kit names Debian's tcl8.6-dev of the architecture
+# instead, where clients are built.
+# (Windows has no such place: the kit of its zip finds Tcl from where it
+# is unpacked, see packaging/stage.cmake.)
+set(_dict_tcl_include_dir "${TCL_INCLUDE_DIR}")
+set(_dict_tcl_stub_library "${TCL_STUB_LIBRARY}")
+foreach(_dir "${PROJECT_SOURCE_DIR}" "${PROJECT_BINARY_DIR}" "${DICT_HOSTS_DIR}")
+  string(FIND "${TCL_INCLUDE_DIR}/" "${_dir}/" _at)
+  if(_dir AND _at EQUAL 0 AND NOT WIN32)
+    set(_dict_tcl_include_dir /usr/include/tcl8.6)
+    set(_dict_tcl_stub_library /usr/lib/${_dict_triplet}/libtclstub8.6.a)
+  endif()
+endforeach()
+set(DICT_PACKAGE_TCL_INCLUDE_DIR "${_dict_tcl_include_dir}" CACHE STRING
+  "The Tcl headers' directory that the kit of a package names")
+set(DICT_PACKAGE_TCL_STUB_LIBRARY "${_dict_tcl_stub_library}" CACHE STRING
+  "The Tcl stub library that the kit of a package names")
+
 # Read by the scripts below, which CPack runs.
+set(CPACK_DICT_TCL_INCLUDE_DIR "${TCL_INCLUDE_DIR}" "${DICT_PACKAGE_TCL_INCLUDE_DIR}")
+set(CPACK_DICT_TCL_STUB_LIBRARY "${TCL_STUB_LIBRARY}" "${DICT_PACKAGE_TCL_STUB_LIBRARY}")
 set(CPACK_DICT_SOURCE_DIR "${PROJECT_SOURCE_DIR}")
 set(CPACK_DICT_SYSTEM "${CMAKE_SYSTEM_NAME}")
 set(CPACK_DICT_LIBRARY_FILE "${DICT_LIBRARY_FILE}")

@@ -1,9 +1,10 @@
 # What a shared library asks of the system it is loaded on, and the check
 # that the packaged library asks no more than the packages promise: libc
-# alone (NEEDED), and glibc symbol versions no newer than a limit (2.4 for
-# the x86 packages: their library then loads on any glibc since 2006).  A
-# Windows DLL: imports from the system DLLs alone (KERNEL32.dll,
-# msvcrt.dll), and exports the public names alone (cmake/exports.map).
+# alone (NEEDED), and glibc symbol versions no newer than a limit of its
+# CPU (cmake/Packaging.cmake: 2.4, glibc of 2006, but on aarch64, whose
+# glibc begins at 2.17).  A Windows DLL: imports from the system DLLs alone
+# (KERNEL32.dll, msvcrt.dll), and exports the public names alone
+# (cmake/exports.map).
 #
 # Included by stage.cmake, or run on its own:
 #

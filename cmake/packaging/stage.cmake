@@ -9,7 +9,8 @@
 #            Tcl for that architecture (and of no other architecture's);
 #  2. rewrites the kit files that name it (dict.pc, dictConfig.sh); in the
 #     archive they also stop naming the prefix, so that they follow the
-#     directory wherever it is unpacked;
+#     directory wherever it is unpacked; the kit's Tcl becomes the one of
+#     the package's system;
 #  3. strips the library and the stub library;
 #  4. refuses a library that needs more than libc and glibc symbol
 #     versions up to CPACK_DICT_GLIBC_MAX (portability.cmake), and writes
@@ -122,6 +123,19 @@ file(GLOB_RECURSE _shfiles "${_staged}/*Config.sh")
 foreach(_file IN LISTS _pcfiles _shfiles)
   file(READ "${_file}" _text)
   string(REPLACE "${_old_pkgdir}" "${_new_pkgdir}" _text "${_text}")
+  file(WRITE "${_file}" "${_text}")
+endforeach()
+
+# The Tcl that the kit names: the package's system's (cmake/Packaging.cmake:
+# CPACK_DICT_TCL_* are the build's path and the package's).
+file(GLOB_RECURSE _cmakefiles "${_staged}/*Config.cmake")
+foreach(_file IN LISTS _pcfiles _cmakefiles)
+  file(READ "${_file}" _text)
+  foreach(_what STUB_LIBRARY INCLUDE_DIR)
+    list(GET CPACK_DICT_TCL_${_what} 0 _build)
+    list(GET CPACK_DICT_TCL_${_what} 1 _package)
+    string(REPLACE "${_build}" "${_package}" _text "${_text}")
+  endforeach()
   file(WRITE "${_file}" "${_text}")
 endforeach()
 
