@@ -73,6 +73,19 @@ dict_run(release tcl8.4-i386 script c binary)
 dict_run(release tcl8.4-win32 script c binary soak fuzz-replay examples kit install)
 dict_run(release tcl8.4-win64 script c binary soak fuzz-replay examples kit install)
 
+# Linux on other CPUs under qemu-user: arm64, armhf (32-bit), and the
+# big-endian s390x and ppc64.  On Tcl 8.4.20 every suite that a user of
+# the platform relies on, the examples, the client kit and the install into
+# the host's prefix included; on Debian's Tcl 8.6 (threaded) the same but
+# the install, which would write into Debian's unpacked root.
+dict_run(release tcl8.4-arm64 script c binary soak fuzz-replay examples kit install)
+dict_run(release tcl8.4-armhf script c binary soak fuzz-replay examples kit install)
+dict_run(release tcl8.4-s390x script c binary soak fuzz-replay examples kit install)
+dict_run(release tcl8.4-ppc64 script c binary soak fuzz-replay examples kit install)
+dict_run(release tcl8.6-arm64 script c binary soak threads fuzz-replay examples kit)
+dict_run(release tcl8.6-armhf script c binary soak threads fuzz-replay examples kit)
+dict_run(release tcl8.6-s390x script c binary soak threads fuzz-replay examples kit)
+
 # Coverage over the paths that each host takes: 8.6 (with the client kit,
 # so the stub library is measured too), and 8.4 amd64 and i386, where the
 # "wideInt" type and a 32-bit `long` take paths that 8.6 never does.  The
