@@ -111,6 +111,19 @@ list(REMOVE_ITEM DICT_WINDOWS_PACKAGE_SUITES package-deb package-install)
 dict_run(packages tcl8.4-win32 ${DICT_WINDOWS_PACKAGE_SUITES} package-load package-client)
 dict_run(packages tcl8.4-win64 ${DICT_WINDOWS_PACKAGE_SUITES} package-load package-client)
 
+# Those of the other CPUs, made by the tree of Debian's 8.6 for the CPU, or
+# of the 8.4 host where Debian has none (ppc64, whose tree makes the
+# archive alone); not installed, since a .deb of another architecture does
+# not install on this machine.
+set(DICT_FOREIGN_PACKAGE_SUITES ${DICT_PACKAGE_SUITES})
+list(REMOVE_ITEM DICT_FOREIGN_PACKAGE_SUITES package-install)
+foreach(arch arm64 armhf s390x)
+  dict_run(packages tcl8.6-${arch} ${DICT_FOREIGN_PACKAGE_SUITES} package-load package-client)
+  dict_run(packages tcl8.4-${arch} FROM tcl8.6-${arch} package-load package-client)
+endforeach()
+list(REMOVE_ITEM DICT_FOREIGN_PACKAGE_SUITES package-deb)
+dict_run(packages tcl8.4-ppc64 ${DICT_FOREIGN_PACKAGE_SUITES} package-load package-client)
+
 # The one directory for every platform, made from all of those packages
 # and loaded, unchanged, by every host.
 dict_run(packages tcl8.6-amd64 package-multi)

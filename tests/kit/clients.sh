@@ -10,9 +10,10 @@
 #                         file name of its library
 #   client_index DIR      its package index in DIR, from the example's own
 #                         template
-#   pkgconfig_client DIR PCDIR  the client built into DIR with the host's C
-#                         compiler and pkg-config --cflags --libs dict, where
-#                         PKG_CONFIG_PATH=PCDIR finds the kit's dict.pc
+#   pkgconfig_client DIR PCDIR [VAR=VALUE...]  the client built into DIR
+#                         with the host's C compiler and pkg-config --cflags
+#                         --libs dict, where PKG_CONFIG_PATH=PCDIR finds the
+#                         kit's dict.pc (with its variables VAR set to VALUE)
 #   beside DIR DICTPATH PKGDIR  tests/kit/client.test in the host's shell:
 #                         the client in DIR loaded beside the package that
 #                         DICTPATH (TCLLIBPATH) finds, which must come from
@@ -30,10 +31,15 @@ client_index() {
 }
 
 pkgconfig_client() {
+    pc_dir=$1 pc_path=$2
+    shift 2
+    pc_defines=""
+    for pc_var in "$@"; do pc_defines="$pc_defines --define-variable=$pc_var"; done
     # shellcheck disable=SC2046,SC2086,SC2154
-    mkdir -p "$1" && client_index "$1" &&
+    mkdir -p "$pc_dir" && client_index "$pc_dir" &&
     $cc -shared -fPIC -fvisibility=hidden -Wall -Wextra -Werror -DUSE_TCL_STUBS $ldflags \
-        -o "$1/$client_lib" "$client_src/dictclient.c" $(PKG_CONFIG_PATH="$2" pkg-config --cflags --libs dict)
+        -o "$pc_dir/$client_lib" "$client_src/dictclient.c" \
+        $(PKG_CONFIG_PATH="$pc_path" pkg-config $pc_defines --cflags --libs dict)
 }
 
 beside() {

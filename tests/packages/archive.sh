@@ -7,10 +7,13 @@
 #                             tree, laid out as under a prefix but for the
 #                             package directory's, which are at the top;
 #                             headers, CMake files and manual pages are the
-#                             installed ones; the source's licence at the
+#                             installed ones, but for the Tcl that the CMake
+#                             files name: the package's (the tree's
+#                             DICT_PACKAGE_TCL_INCLUDE_DIR and _STUB_LIBRARY); the source's licence at the
 #                             top
 #   archive.sh relocatable    the kit follows the unpacked directory: dict.pc
-#                             names it, dictConfig.sh sets the installed
+#                             names it (and the package's Tcl, as layout
+#                             tells), dictConfig.sh sets the installed
 #                             file's variables to the unpacked files (from
 #                             dict_BIN_DIR or dict_PREFIX), and says what to
 #                             set when neither is
@@ -59,11 +62,16 @@ layout)
     # stripped; the rest is what the install has.
     differ=""
     same=0
+    pkg_tcl_inc=$(tree_setting DICT_PACKAGE_TCL_INCLUDE_DIR)
+    pkg_tcl_stub=$(tree_setting DICT_PACKAGE_TCL_STUB_LIBRARY)
+    [ -n "$pkg_tcl_inc" ] && [ -n "$pkg_tcl_stub" ] || die "the tree names no Tcl for its packages' kit"
     while read -r f; do
         case $f in TOP/*|*.pc|*.sh|*.a) continue ;; esac
         # The zip's CMake file names its Tcl from where it is unpacked.
         case $archive:$f in *.zip:*/dictConfig.cmake) continue ;; esac
-        if cmp -s "$ref/$f" "$u/$pkg/$f"; then same=$((same + 1)); else differ="$differ $f"; fi
+        sed -e "s|$DICT_TREE_TCL_STUB_LIBRARY|$pkg_tcl_stub|g" -e "s|$DICT_TREE_TCL_INCLUDE_DIR|$pkg_tcl_inc|g" \
+            "$ref/$f" >"$tmp/installed" 2>/dev/null
+        if cmp -s "$tmp/installed" "$u/$pkg/$f"; then same=$((same + 1)); else differ="$differ $f"; fi
     done <"$tmp/ref.list"
     if [ -z "$differ" ] && [ $same -gt 0 ]; then
         ok "headers, CMake files, manual pages ($same files) are the installed ones"
@@ -90,6 +98,16 @@ relocatable)
         fail "dict.pc: version $version, tclpkgdir and includedir in the unpacked directory"
         echo "tclpkgdir $pcdir, includedir $pcinc" | indent
     fi
+    # (The zip's names its Tcl from where it is unpacked.)
+    case $archive in
+        *.tar.gz)
+            pctcl="$($pc --variable=tclincludedir dict) $($pc --variable=tclstublib dict)"
+            if [ "$pctcl" = "$(tree_setting DICT_PACKAGE_TCL_INCLUDE_DIR) $(tree_setting DICT_PACKAGE_TCL_STUB_LIBRARY)" ]; then
+                ok "dict.pc names the Tcl of the package's system: $pctcl"
+            else
+                fail "dict.pc names the Tcl of the package's system (the tree's DICT_PACKAGE_TCL_*): $pctcl"
+            fi ;;
+    esac
 
     # shconfig VAR=VALUE: the kit's paths after sourcing dictConfig.sh with
     # VAR set name files that are there.

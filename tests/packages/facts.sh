@@ -13,7 +13,8 @@
 #                       the row's host must share
 #   packages            the directory of the packages
 #   archive deb         their file names, derived from the above (Windows:
-#                       a zip, and no .deb: deb is empty)
+#                       a zip, and no .deb: deb is empty; empty too for a
+#                       CPU that is no Debian architecture, ppc64)
 #   made                the file names of every package the tree makes
 #   debname             the name of the Debian package
 #   readelf objdump     the tree's binutils, which read its architecture
@@ -66,6 +67,8 @@ case $system in
     *)
         die "no package names known for $system (tests/packages/facts.sh)" ;;
 esac
+# A .deb where the tree's CPack makes one (cmake/Packaging.cmake).
+grep -q '^set(CPACK_GENERATOR "[^"]*DEB' "$DICT_TREE/CPackConfig.cmake" || deb=""
 made="$archive${deb:+ $deb}"
 
 tree_setting() { sed -n "s/^$1:[A-Z]*=//p" "$DICT_TREE/CMakeCache.txt"; }
