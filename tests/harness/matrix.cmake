@@ -128,7 +128,9 @@ dict_run(packages tcl8.4-ppc64 ${DICT_FOREIGN_PACKAGE_SUITES} package-load packa
 # and loaded, unchanged, by every host.
 dict_run(packages tcl8.6-amd64 package-multi)
 foreach(host IN ITEMS tcl8.6-amd64 tcl8.6-i386 tcl8.4-amd64 tcl8.4-amd64-threads tcl8.4-i386
-                      tcl8.4-win32 tcl8.4-win64)
+                      tcl8.4-win32 tcl8.4-win64
+                      tcl8.6-arm64 tcl8.6-armhf tcl8.6-s390x
+                      tcl8.4-arm64 tcl8.4-armhf tcl8.4-s390x tcl8.4-ppc64)
   dict_run(multi ${host} script)
 endforeach()
 
