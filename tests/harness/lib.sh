@@ -12,6 +12,8 @@
 #                         FILE (carriage returns aside) and nothing on
 #                         stderr; else fail with the difference
 #   skip TEXT             the whole test cannot run here: says why, exits 77
+#   unavailable TEXT      (a host's provider) the host cannot be had here:
+#                         the reason on stderr, exit 77
 #   summary               "NAME: N passed, N failed"; exits 0 or 1
 #
 # A test made of several checks reports each and ends with summary; a script
@@ -32,6 +34,7 @@ ok()   { passed=$((passed + 1)); echo "ok   $1"; }
 fail() { failed=$((failed + 1)); echo "FAIL $1"; }
 die()  { echo "FAIL $*"; exit 1; }
 skip() { echo "SKIPPED: $*"; exit 77; }
+unavailable() { echo "$*" >&2; exit 77; }
 
 check() {
     name=$1; shift

@@ -11,7 +11,7 @@ prefix=${1:?usage: debian-i386.sh PREFIX}
 here=$top/tests/hosts
 config=/usr/lib/i386-linux-gnu/tcl8.6/tclConfig.sh
 libtcl=/usr/lib/i386-linux-gnu/libtcl8.6.so
-[ -f "$config" ] && [ -f "$libtcl" ] || { echo "no i386 Tcl 8.6 ($config, $libtcl)" >&2; exit 2; }
+[ -f "$config" ] && [ -f "$libtcl" ] || unavailable "no i386 Tcl 8.6 ($config, $libtcl)"
 mkdir -p "$prefix/bin" "$prefix/lib" || exit 1
 ln -sf "$config" "$prefix/lib/tclConfig.sh" || exit 1
 [ "$prefix/bin/tclsh" -nt "$here/hostshell.c" ] && exit 0

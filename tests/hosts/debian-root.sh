@@ -32,16 +32,16 @@ root=$prefix/root
 config=$root/usr/lib/$triplet/tcl8.6/tclConfig.sh
 
 command -v "$qemu" >/dev/null 2>&1 ||
-    { echo "no emulator $qemu for $arch (Debian: qemu-user)" >&2; exit 2; }
+    unavailable "no emulator $qemu for $arch (Debian: qemu-user)"
 command -v "$triplet-g++" >/dev/null 2>&1 ||
-    { echo "no cross compiler $triplet-g++ for $arch (Debian: g++-$triplet)" >&2; exit 2; }
+    unavailable "no cross compiler $triplet-g++ for $arch (Debian: g++-$triplet)"
 if [ -x "$root/usr/bin/tclsh8.6" ] && [ -f "$config" ] && [ -L "$prefix/lib/tclConfig.sh" ]; then
     exit 0
 fi
 
 if ! dpkg --print-foreign-architectures | grep -qx "$arch"; then
     [ "$(id -u)" = 0 ] ||
-        { echo "dpkg has no architecture $arch, and only root may add it (dpkg --add-architecture $arch; apt-get update)" >&2; exit 2; }
+        unavailable "dpkg has no architecture $arch, and only root may add it (dpkg --add-architecture $arch; apt-get update)"
     { dpkg --add-architecture "$arch" && apt-get update -qq; } >&2 ||
         { echo "debian-root: adding the architecture $arch failed" >&2; exit 1; }
 fi

@@ -10,8 +10,9 @@
 #     root; without root a missing package means the host cannot be had);
 #  2. its provider, tests/hosts/PROVIDER ARGS, makes the host under its
 #     prefix (once; a host already there is reused): exit 0 when it did,
-#     2 with the reason on stderr when the host cannot be had here, any
-#     other status when it failed;
+#     77 with the reason on stderr when the host cannot be had here (lib.sh's
+#     unavailable), any other status when it failed -- a provider that
+#     stops on an error of its own so fails, and is never taken for absent;
 #  3. the host's shell must start and report the entry's facts: its Tcl
 #     version, word size and threading.
 #
@@ -59,7 +60,7 @@ sh "$top/tests/hosts/$provider" "$DICT_HOST_PREFIX" "$@" >"$tmp/provider.out" 2>
 status=$?
 case $status in
     0) ;;
-    2) absent "$(tr '\n' ' ' <"$tmp/provider.err" | sed 's/ *$//')" ;;
+    77) absent "$(tr '\n' ' ' <"$tmp/provider.err" | sed 's/ *$//')" ;;
     *) cat "$tmp/provider.out" "$tmp/provider.err" | tail -n 30
        broken "its provider $provider failed (status $status)" ;;
 esac

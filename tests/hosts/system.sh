@@ -7,13 +7,13 @@
 # Exits 2 (it cannot be had) when there is no tclsh or no tclConfig.sh.
 . "$(dirname "$0")/../harness/lib.sh"
 prefix=${1:?usage: system.sh PREFIX}
-tclsh=$(command -v tclsh8.6 || command -v tclsh) || { echo "no tclsh on PATH" >&2; exit 2; }
+tclsh=$(command -v tclsh8.6 || command -v tclsh) || unavailable "no tclsh on PATH"
 libdir=$(echo 'puts [::tcl::pkgconfig get libdir,runtime]' | "$tclsh") || exit 1
 config=""
 for c in "$libdir/tcl8.6/tclConfig.sh" "$libdir/tclConfig.sh"; do
     [ -f "$c" ] && { config=$c; break; }
 done
-[ -n "$config" ] || { echo "no tclConfig.sh below $libdir (tcl8.6-dev)" >&2; exit 2; }
+[ -n "$config" ] || unavailable "no tclConfig.sh below $libdir (tcl8.6-dev)"
 mkdir -p "$prefix/bin" "$prefix/lib" &&
 ln -sf "$tclsh" "$prefix/bin/tclsh" &&
 ln -sf "$config" "$prefix/lib/tclConfig.sh"

@@ -12,7 +12,7 @@
 #
 # The tarball is $TCL84_SRC, else ../shared/hosts/tcl8.4.20-src.tar.gz
 # beside the project; without it, or for another CPU without its cross
-# compiler or emulator, the host cannot be had (exit 2, the reason on
+# compiler or emulator, the host cannot be had (exit 77, the reason on
 # stderr).  A build that fails exits 1 with the tail of its log.
 #
 # CFLAGS carry -fwrapv: without it gcc 12 miscompiles 8.4's formatting of
@@ -50,17 +50,16 @@ if [ -x "$prefix/bin/tclsh8.4" ] && [ -f "$prefix/lib/tclConfig.sh" ]; then
     exit 0
 fi
 if [ ! -f "$src" ]; then
-    echo "no Tcl 8.4.20 source at $src (set TCL84_SRC to the tarball)" >&2
-    exit 2
+    unavailable "no Tcl 8.4.20 source at $src (set TCL84_SRC to the tarball)"
 fi
 # What configure reads from the environment: the tools, and for a cross
 # build the answers of the checks that would run a program.
 set -- CC="$cc" CFLAGS="$cflags"
 if [ -n "$triplet" ]; then
     command -v "$cc" >/dev/null 2>&1 ||
-        { echo "no cross compiler $cc for $arch (Debian: g++-$triplet)" >&2; exit 2; }
+        unavailable "no cross compiler $cc for $arch (Debian: g++-$triplet)"
     command -v "$qemu" >/dev/null 2>&1 ||
-        { echo "no emulator $qemu for $arch (Debian: qemu-user)" >&2; exit 2; }
+        unavailable "no emulator $qemu for $arch (Debian: qemu-user)"
     set -- "$@" AR="$triplet-ar" RANLIB="$triplet-ranlib" \
         tcl_cv_api_serial=termios tcl_cv_strstr_unbroken=ok tcl_cv_strtoul_unbroken=ok \
         tcl_cv_strtod_unbroken=ok tcl_cv_strtod_buggy=ok ac_cv_func_memcmp_clean=yes \

@@ -9,7 +9,7 @@
 #
 # The tarball is $TCL84_SRC, else ../shared/hosts/tcl8.4.20-src.tar.gz
 # beside the project.  Without it, the cross compiler or wine, the host
-# cannot be had (exit 2, the reason on stderr).  A build that fails exits
+# cannot be had (exit 77, the reason on stderr).  A build that fails exits
 # 1 with the tail of its log.
 #
 # What the Windows build of this source needs beyond its configure:
@@ -37,7 +37,7 @@ case $arch in
     *) echo "tcl84-windows: unknown architecture '$arch'" >&2; exit 1 ;;
 esac
 
-cannot() { echo "$*" >&2; exit 2; }
+cannot() { unavailable "$*"; }
 command -v "$triplet-gcc" >/dev/null 2>&1 ||
     cannot "no $triplet-gcc, the mingw-w64 cross compiler (Debian: $package)"
 command -v wine >/dev/null 2>&1 || cannot "no wine to run Windows programs (Debian: wine wine32:i386 wine64)"
