@@ -7,7 +7,8 @@
 #                     symbols) and libtcl8.6, a maintainer, a description
 #   deb.sh contents   the archive's library and its pkgIndex.tcl in
 #                     /usr/lib/tcltk/<triplet>/dict<version>/, a directory
-#                     that the row's stock shell searches
+#                     that the row's stock shell searches; the copyright
+#                     file, machine-readable, grants LICENSE's terms
 #   deb.sh lintian    lintian reports no error (warnings are shown)
 . "$(dirname "$0")/../harness/lib.sh"
 . "$top/tests/packages/facts.sh"
@@ -52,6 +53,20 @@ EOF
     else
         fail "$(dirname "$debpkg") is on the auto_path of a stock $DICT_HOST shell"
         env -u TCLLIBPATH "$DICT_HOST_TCLSH" "$tmp/dirs.tcl" 2>&1 | indent
+    fi
+    # Debian's copyright format: the licence by its short name, its holders
+    # and its terms those of LICENSE (the License paragraph is indented,
+    # an empty line written " .").
+    c=$tmp/deb/usr/share/doc/$debname/copyright
+    holders=$(sed -n 's/^Copyright (c) \([0-9]*\), \(.*\)$/\1 \2/p' "$top/LICENSE")
+    terms=$(sed -n '/^License: BSD-2-Clause$/,$p' "$c" | tail -n +2 | sed '1{/^$/d}' | tail -n +1)
+    license=$(sed '1,/^Copyright (c)/d' "$top/LICENSE" | sed '1{/^$/d}' | sed 's/^$/./; s/^/ /')
+    if head -n 1 "$c" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' &&
+       grep -qx "Copyright: $holders" "$c" && [ "$(grep -c '^License: BSD-2-Clause$' "$c")" = 2 ] &&
+       [ -n "$license" ] && [ "$(echo "$terms" | tail -n "$(echo "$license" | wc -l)")" = "$license" ]; then
+        ok "the copyright file grants the BSD 2-Clause licence of LICENSE, machine-readable ($holders)"
+    else
+        fail "the copyright file grants the BSD 2-Clause licence of LICENSE, machine-readable"; indent <"$c"
     fi ;;
 lintian)
     if ! command -v lintian >/dev/null 2>&1; then
