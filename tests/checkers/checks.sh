@@ -59,11 +59,8 @@ canary)
     memcheck)
         check "the canary without a fault passes under memcheck" \
             sh "$here/memcheck.sh" "$DICT_HOST_TCLSH" "$script"
-        if DICT_CANARY=$fault sh "$here/memcheck.sh" "$DICT_HOST_TCLSH" "$script" >"$tmp/run" 2>&1; then
-            fail "the canary's $fault fault fails the run under memcheck"
-        else
-            ok "the canary's $fault fault fails the run under memcheck"
-        fi ;;
+        check_fails "the canary's $fault fault fails the run under memcheck" \
+            env DICT_CANARY="$fault" sh "$here/memcheck.sh" "$DICT_HOST_TCLSH" "$script" ;;
     esac
     summary ;;
 

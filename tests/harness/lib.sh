@@ -8,12 +8,17 @@
 #   ok TEXT / fail TEXT   one check passed or failed ("ok   ..." / "FAIL ...")
 #   check TEXT CMD...     ok when CMD succeeds, else fail with the tail of
 #                         its output (which stays in $tmp/out)
+#   check_fails TEXT CMD...   ok when CMD fails (a refusal that must come),
+#                         else fail with the tail of its output
 #   check_output TEXT FILE CMD...  ok when CMD succeeds, prints exactly
 #                         FILE (carriage returns aside) and nothing on
 #                         stderr; else fail with the difference
 #   skip TEXT             the whole test cannot run here: says why, exits 77
 #   unavailable TEXT      (a host's provider) the host cannot be had here:
 #                         the reason on stderr, exit 77
+#   build_failed LOG PREFIX TEXT  (a host's provider) its build failed: the
+#                         tail of LOG and TEXT on stderr, the half-made
+#                         PREFIX removed, exit 1
 #   summary               "NAME: N passed, N failed"; exits 0 or 1
 #
 # A test made of several checks reports each and ends with summary; a script
@@ -35,6 +40,12 @@ fail() { failed=$((failed + 1)); echo "FAIL $1"; }
 die()  { echo "FAIL $*"; exit 1; }
 skip() { echo "SKIPPED: $*"; exit 77; }
 unavailable() { echo "$*" >&2; exit 77; }
+build_failed() {
+    tail -n 30 "$1" >&2
+    echo "$3 FAILED (log: $1)" >&2
+    rm -rf "$2"
+    exit 1
+}
 
 check() {
     name=$1; shift
@@ -43,6 +54,16 @@ check() {
     else
         fail "$name"
         sed 's/^/     /' "$tmp/out" | tail -20
+    fi
+}
+
+check_fails() {
+    name=$1; shift
+    if "$@" >"$tmp/out" 2>&1; then
+        fail "$name"
+        sed 's/^/     /' "$tmp/out" | tail -20
+    else
+        ok "$name"
     fi
 }
 

@@ -78,9 +78,5 @@ log=$prefix.log
     make install
 ) >"$log" 2>&1
 status=$?
-if [ $status -ne 0 ] || [ ! -x "$prefix/bin/tclsh8.4" ]; then
-    tail -n 30 "$log" >&2
-    echo "tcl84-source: building Tcl 8.4.20 for $arch${variant:+ ($variant)} FAILED (log: $log)" >&2
-    rm -rf "$prefix"
-    exit 1
-fi
+[ $status -eq 0 ] && [ -x "$prefix/bin/tclsh8.4" ] ||
+    build_failed "$log" "$prefix" "tcl84-source: building Tcl 8.4.20 for $arch${variant:+ ($variant)}"

@@ -81,10 +81,6 @@ EOF
     make install
 ) >"$log" 2>&1
 status=$?
-if [ $status -ne 0 ] || [ ! -f "$prefix/bin/tclsh84.exe" ]; then
-    tail -n 30 "$log" >&2
-    echo "tcl84-windows: building Tcl 8.4.20 for $arch FAILED (log: $log)" >&2
-    rm -rf "$prefix"
-    exit 1
-fi
+[ $status -eq 0 ] && [ -f "$prefix/bin/tclsh84.exe" ] ||
+    build_failed "$log" "$prefix" "tcl84-windows: building Tcl 8.4.20 for $arch"
 wine_prefix

@@ -53,11 +53,7 @@ damaged)
         fi
         damaged="$damaged and the altered .deb"
     fi
-    if sums "$tmp/copy"; then
-        fail "sha256sum -c fails on the damaged copies"
-    else
-        ok "sha256sum -c fails on the damaged copies"
-    fi
+    check_fails "sha256sum -c fails on the damaged copies" sums "$tmp/copy"
     # shellcheck disable=SC2086
     count=$(echo $made | wc -w)
     all_named=1
