@@ -42,12 +42,14 @@ ctest "$@" -j"$jobs"
 status=$?
 
 # The hosts, as their fixtures left them.
+. tests/harness/state.sh
 echo
 echo "hosts:"
 for env in "$build"/harness/hosts/*.env; do
     name=$(basename "$env" .env)
     [ "$name" = local ] && continue
-    state=$(cat "$build/harness/hosts/$name.state" 2>/dev/null || echo "not used by this run")
+    state=$(host_state "$env")
+    [ -n "$state" ] || state="not used by this run"
     printf '  %-22s %s\n' "$name" "$state"
 done
 # tcltest's own counts, per host and tree: every skip is for a

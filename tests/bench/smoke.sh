@@ -15,7 +15,7 @@
 # row of it.
 . "$(dirname "$0")/../harness/lib.sh"
 mode=$1
-state=$(. "$DICT_HOSTS_ENV_DIR/tcl8.4-amd64.env" && cat "$DICT_HOST_STATE" 2>/dev/null)
+state=$(host_state "$DICT_HOSTS_ENV_DIR/tcl8.4-amd64.env")
 case $state in
     ready) have84=1 ;;
     absent:*) have84=0 ;;

@@ -29,7 +29,7 @@ out=${1#*=}; out=${out%%=*}/coverage.md
 for entry in "$@"; do
     label=${entry%%=*} tree=${entry#*=} suites=${entry##*=}
     tree=${tree%=*}
-    state=$(. "$DICT_HOSTS_ENV_DIR/$label.env" && cat "$DICT_HOST_STATE" 2>/dev/null)
+    state=$(host_state "$DICT_HOSTS_ENV_DIR/$label.env")
     if [ "$state" != ready ]; then
         left_out="$left_out $label (host: ${state:-not provided})"; continue
     fi

@@ -85,5 +85,8 @@ summary() {
     exit $?
 }
 
+# host_state HOSTENV: the state of a host (tests/harness/state.sh).
+. "$top/tests/harness/state.sh"
+
 # indent: a command's output, shifted under the line that names it.
 indent() { sed 's/^/     /'; }

@@ -21,30 +21,20 @@ if [ "${1:-}" = --built-for ]; then
     shift 2
 fi
 
+. "$(dirname "$0")/state.sh"
+
 # require_host ENV: the host of that file is here, or the test ends.
 require_host() {
     [ -f "$1" ] || { echo "run.sh: no host file $1 (reconfigure the tree)"; exit 1; }
     set -a
     . "$1"
     set +a
-    [ -n "$DICT_HOST_STATE" ] || return 0
-    state=$(cat "$DICT_HOST_STATE" 2>/dev/null) || {
-        echo "run.sh: the host $DICT_HOST has not been provided (its fixture hosts/$DICT_HOST did not run)"
-        exit 1
-    }
+    state=$(host_state "$1")
     case $state in
         ready) ;;
         absent:*) echo "SKIPPED: the host $DICT_HOST is not here: ${state#absent: }"; exit 77 ;;
-        *) echo "run.sh: the host $DICT_HOST failed to be provided: $state"; exit 1 ;;
-    esac
-    # A host whose trees link another host's stub library (STUBS) needs
-    # that host too.
-    [ -n "${DICT_HOST_STUBS:-}" ] || return 0
-    state=$(cat "$DICT_HOST_STUBS_STATE" 2>/dev/null)
-    case $state in
-        ready) ;;
-        absent:*) echo "SKIPPED: the host $DICT_HOST links the stub library of $DICT_HOST_STUBS, which is not here: ${state#absent: }"; exit 77 ;;
-        *) echo "run.sh: the host $DICT_HOST links the stub library of $DICT_HOST_STUBS, which was not provided ($state)"; exit 1 ;;
+        "") echo "run.sh: the host $DICT_HOST has not been provided (its fixture hosts/$DICT_HOST did not run)"; exit 1 ;;
+        *) echo "run.sh: the host $DICT_HOST cannot be used: ${state#failed: }"; exit 1 ;;
     esac
 }
 [ "$treehostenv" = "$hostenv" ] || require_host "$treehostenv"

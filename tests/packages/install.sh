@@ -77,7 +77,7 @@ done <"$tmp/paths"
 # find before.
 : >"$tmp/others"
 for other in "$@"; do
-    state=$(. "$DICT_HOSTS_ENV_DIR/$other.env" && cat "$DICT_HOST_STATE" 2>/dev/null)
+    state=$(host_state "$DICT_HOSTS_ENV_DIR/$other.env")
     if [ "$state" = ready ]; then
         other_shell=$(. "$DICT_HOSTS_ENV_DIR/$other.env" && echo "$DICT_HOST_TCLSH")
         echo "$other $other_shell" >>"$tmp/others"

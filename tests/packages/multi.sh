@@ -33,7 +33,7 @@ build)
     dirs="" platforms=""
     for entry in "$@"; do
         host=${entry%%=*} tree=${entry#*=}
-        state=$(. "$DICT_HOSTS_ENV_DIR/$host.env" && cat "$DICT_HOST_STATE" 2>/dev/null)
+        state=$(host_state "$DICT_HOSTS_ENV_DIR/$host.env")
         if [ "$state" != ready ]; then
             say "left out: the packages of $host (host: ${state:-not provided})"; continue
         fi
