@@ -60,11 +60,16 @@ if [ -d "$build/harness/skips" ]; then
     echo "  (tests, passed, skipped for a constraint of the host, failed)"
     for dir in "$build"/harness/skips/*/*; do
         [ -d "$dir" ] || continue
-        cat "$dir"/*.skips 2>/dev/null | awk -v where="$(basename "$(dirname "$dir")") in $(basename "$dir")" '
+        host=$(basename "$(dirname "$dir")")
+        # How the host stores its numbers, where that is not amd64's way.
+        kind=$( . "$build/harness/hosts/$host.env" 2>/dev/null
+                [ "$(cat "$dir/byteOrder" 2>/dev/null)" = bigEndian ] && printf ' big-endian'
+                [ "${DICT_HOST_SYSTEM:-}/${DICT_HOST_WORDSIZE:-}/${DICT_HOST_ARCH:-}" = Windows/4/x64 ] && printf ' LLP64' )
+        cat "$dir"/*.skips 2>/dev/null | awk -v where="$host${kind:+ ($(echo $kind | tr ' ' ,))} in $(basename "$dir")" '
             { t += $1; p += $2; s += $3; f += $4
               for (i = 5; i <= NF; i++) { split($i, kv, "="); n[kv[1]] += kv[2] } }
             END { why = ""; for (c in n) why = why (why == "" ? "" : ", ") c " " n[c]
-                  printf "  %-44s %5d %5d %4d %3d%s\n", where, t, p, s, f, (why == "" ? "" : "  (" why ")") }'
+                  printf "  %-56s %5d %5d %4d %3d%s\n", where, t, p, s, f, (why == "" ? "" : "  (" why ")") }'
     done
 fi
 

@@ -74,7 +74,8 @@ if {[llength $argv]} {
 # not hold here.  Prints one line "dicttest-skips: NAME=COUNT ..." and, when
 # DICT_SKIPS_DIR is set (tests/harness/run.sh sets it), writes the counts of
 # the file into FILE.skips there, "total passed skipped failed NAME=COUNT
-# ...", which tests/run-all.sh adds up per host.
+# ...", which tests/run-all.sh adds up per host, and the host's byte order
+# into byteOrder.
 proc tcltest::cleanupTestsHook {} {
     variable numTests
     variable skippedBecause
@@ -91,6 +92,9 @@ proc tcltest::cleanupTestsHook {} {
         file mkdir $::env(DICT_SKIPS_DIR)
         set f [open [file join $::env(DICT_SKIPS_DIR) [file rootname [file tail $::argv0]].skips] w]
         puts $f [concat $numTests(Total) $numTests(Passed) $numTests(Skipped) $numTests(Failed) $line]
+        close $f
+        set f [open [file join $::env(DICT_SKIPS_DIR) byteOrder] w]
+        puts $f $::tcl_platform(byteOrder)
         close $f
     }
     if {$numTests(Failed) > 0} {
