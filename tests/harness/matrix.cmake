@@ -125,12 +125,10 @@ list(REMOVE_ITEM DICT_FOREIGN_PACKAGE_SUITES package-deb)
 dict_run(packages tcl8.4-ppc64 ${DICT_FOREIGN_PACKAGE_SUITES} package-load package-client)
 
 # The one directory for every platform, made from all of those packages
-# and loaded, unchanged, by every host.
+# and loaded, unchanged, by every host described.
 dict_run(packages tcl8.6-amd64 package-multi)
-foreach(host IN ITEMS tcl8.6-amd64 tcl8.6-i386 tcl8.4-amd64 tcl8.4-amd64-threads tcl8.4-i386
-                      tcl8.4-win32 tcl8.4-win64
-                      tcl8.6-arm64 tcl8.6-armhf tcl8.6-s390x
-                      tcl8.4-arm64 tcl8.4-armhf tcl8.4-s390x tcl8.4-ppc64)
+get_property(_hosts GLOBAL PROPERTY DICT_HOSTS)
+foreach(host IN LISTS _hosts)
   dict_run(multi ${host} script)
 endforeach()
 
