@@ -13,9 +13,11 @@
 # tests); the programs run under qemu-user with the root as their file
 # system (-L ROOT).  PREFIX/bin/tclsh and PREFIX/lib/tclConfig.sh are
 # links into the root, and that tclConfig.sh is rewritten to name the
-# root's paths instead of /usr.  Tcl's private headers are not kept.
+# root's paths instead of /usr.  Of the development package only the
+# public headers (tcl.h, tclDecls.h, tclPlatDecls.h) and the libraries are
+# taken.
 #
-# Exit 2 (the host cannot be had here, the reason on stderr): no emulator
+# Exit 77 (the host cannot be had here, the reason on stderr): no emulator
 # or cross compiler for the CPU, or the architecture is not one of dpkg's
 # and this is not root, who would add it.
 . "$(dirname "$0")/../harness/lib.sh"
@@ -31,10 +33,8 @@ packages="tcl8.6 libtcl8.6 tcl8.6-dev libc6 zlib1g libgcc-s1 libstdc++6 libgtest
 root=$prefix/root
 config=$root/usr/lib/$triplet/tcl8.6/tclConfig.sh
 
-command -v "$qemu" >/dev/null 2>&1 ||
-    unavailable "no emulator $qemu for $arch (Debian: qemu-user)"
-command -v "$triplet-g++" >/dev/null 2>&1 ||
-    unavailable "no cross compiler $triplet-g++ for $arch (Debian: g++-$triplet)"
+needs_tool "$qemu" "no emulator $qemu for $arch (Debian: qemu-user)"
+needs_tool "$triplet-g++" "no cross compiler $triplet-g++ for $arch (Debian: g++-$triplet)"
 if [ -x "$root/usr/bin/tclsh8.6" ] && [ -f "$config" ] && [ -L "$prefix/lib/tclConfig.sh" ]; then
     exit 0
 fi
@@ -56,10 +56,18 @@ for p in $packages; do list="$list $p:$arch"; done
     exit 1
 }
 mkdir -p "$root.new" || exit 1
+headers=""
+for h in tcl.h tclDecls.h tclPlatDecls.h; do headers="$headers ./usr/include/tcl8.6/$h"; done
 for deb in "$prefix"/debs/*.deb; do
-    dpkg-deb -x "$deb" "$root.new" || { echo "debian-root: dpkg-deb -x $deb FAILED" >&2; exit 1; }
+    case $(basename "$deb") in
+        tcl8.6-dev_*)
+            # shellcheck disable=SC2086
+            dpkg-deb --fsys-tarfile "$deb" | tar -x -C "$root.new" $headers ./usr/lib ;;
+        *)
+            dpkg-deb -x "$deb" "$root.new" ;;
+    esac || { echo "debian-root: unpacking $deb FAILED" >&2; exit 1; }
 done
-rm -rf "$root.new/usr/include/tcl8.6/tcl-private" "$root.new/usr/share/doc" "$root.new/usr/share/man"
+rm -rf "$root.new/usr/share/doc" "$root.new/usr/share/man"
 
 # tclConfig.sh: every /usr path (alone, or after -I or -L) below the root.
 sed "s#\\(['[:space:]]\\(-[IL]\\)\\{0,1\\}\\)/usr\\(['/[:space:]]\\)#\\1$root/usr\\3#g" \
