@@ -16,6 +16,8 @@
 #   skip TEXT             the whole test cannot run here: says why, exits 77
 #   unavailable TEXT      (a host's provider) the host cannot be had here:
 #                         the reason on stderr, exit 77
+#   needs_tool CMD TEXT   (a host's provider) the host cannot be had here
+#                         without CMD: unavailable TEXT when it is missing
 #   build_failed LOG PREFIX TEXT  (a host's provider) its build failed: the
 #                         tail of LOG and TEXT on stderr, the half-made
 #                         PREFIX removed, exit 1
@@ -40,6 +42,7 @@ fail() { failed=$((failed + 1)); echo "FAIL $1"; }
 die()  { echo "FAIL $*"; exit 1; }
 skip() { echo "SKIPPED: $*"; exit 77; }
 unavailable() { echo "$*" >&2; exit 77; }
+needs_tool() { command -v "$1" >/dev/null 2>&1 || unavailable "$2"; }
 build_failed() {
     tail -n 30 "$1" >&2
     echo "$3 FAILED (log: $1)" >&2

@@ -56,10 +56,8 @@ fi
 # build the answers of the checks that would run a program.
 set -- CC="$cc" CFLAGS="$cflags"
 if [ -n "$triplet" ]; then
-    command -v "$cc" >/dev/null 2>&1 ||
-        unavailable "no cross compiler $cc for $arch (Debian: g++-$triplet)"
-    command -v "$qemu" >/dev/null 2>&1 ||
-        unavailable "no emulator $qemu for $arch (Debian: qemu-user)"
+    needs_tool "$cc" "no cross compiler $cc for $arch (Debian: g++-$triplet)"
+    needs_tool "$qemu" "no emulator $qemu for $arch (Debian: qemu-user)"
     set -- "$@" AR="$triplet-ar" RANLIB="$triplet-ranlib" \
         tcl_cv_api_serial=termios tcl_cv_strstr_unbroken=ok tcl_cv_strtoul_unbroken=ok \
         tcl_cv_strtod_unbroken=ok tcl_cv_strtod_buggy=ok ac_cv_func_memcmp_clean=yes \

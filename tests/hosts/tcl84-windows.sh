@@ -37,10 +37,8 @@ case $arch in
     *) echo "tcl84-windows: unknown architecture '$arch'" >&2; exit 1 ;;
 esac
 
-cannot() { unavailable "$*"; }
-command -v "$triplet-gcc" >/dev/null 2>&1 ||
-    cannot "no $triplet-gcc, the mingw-w64 cross compiler (Debian: $package)"
-command -v wine >/dev/null 2>&1 || cannot "no wine to run Windows programs (Debian: wine wine32:i386 wine64)"
+needs_tool "$triplet-gcc" "no $triplet-gcc, the mingw-w64 cross compiler (Debian: $package)"
+needs_tool wine "no wine to run Windows programs (Debian: wine wine32:i386 wine64)"
 
 # The wine prefix: made on first use (10-16 s), and fully written before
 # any test starts (wineserver -w waits until the last wine process ends).
@@ -56,7 +54,7 @@ if [ -f "$prefix/bin/tclsh84.exe" ] && [ -f "$prefix/lib/tclConfig.sh" ]; then
     wine_prefix
     exit 0
 fi
-[ -f "$src" ] || cannot "no Tcl 8.4.20 source at $src (set TCL84_SRC to the tarball)"
+[ -f "$src" ] || unavailable "no Tcl 8.4.20 source at $src (set TCL84_SRC to the tarball)"
 
 mkdir -p "$(dirname "$prefix")" || exit 1
 log=$prefix.log
