@@ -29,20 +29,12 @@ kit_installed() {
 host_toolchain=${DICT_HOST_TOOLCHAIN:+-DCMAKE_TOOLCHAIN_FILE=$DICT_HOST_TOOLCHAIN}
 
 # The host's compilers: cc and c++ as PATH finds them (on a coverage tree
-# run.sh puts the tree's wrappers first, which add the gcov flags), or the
-# compilers and flags that the host's CMake toolchain sets, as CMake reads
-# them.
+# run.sh puts the tree's wrappers first, which add the gcov flags), or, for
+# a host with a CMake toolchain, the compilers and flags that the tree took
+# from it (its dict-tree.env).
 host_compilers() {
     cc=cc cxx=c++ ldflags="" so=.so
     [ -n "${DICT_HOST_TOOLCHAIN:-}" ] || return 0
-    mkdir -p "$tmp/toolchain"
-    cat >"$tmp/toolchain/CMakeLists.txt" <<'EOF'
-cmake_minimum_required(VERSION 3.16)
-project(toolchain C CXX)
-file(WRITE "${CMAKE_BINARY_DIR}/compilers.sh"
-  "cc='${CMAKE_C_COMPILER} ${CMAKE_C_FLAGS}'\ncxx='${CMAKE_CXX_COMPILER} ${CMAKE_CXX_FLAGS}'\nldflags='${CMAKE_SHARED_LINKER_FLAGS}'\nso='${CMAKE_SHARED_MODULE_SUFFIX}'\n")
-EOF
-    cmake -S "$tmp/toolchain" -B "$tmp/toolchain/b" "$host_toolchain" >"$tmp/toolchain.log" 2>&1 ||
-        { indent <"$tmp/toolchain.log"; die "the host's toolchain $DICT_HOST_TOOLCHAIN"; }
-    . "$tmp/toolchain/b/compilers.sh"
+    cc=$DICT_TREE_CC_COMMAND cxx=$DICT_TREE_CXX_COMMAND
+    ldflags=$DICT_TREE_SHARED_LINKER_FLAGS so=$DICT_TREE_MODULE_SUFFIX
 }
