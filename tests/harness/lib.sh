@@ -22,6 +22,7 @@
 #                         tail of LOG and TEXT on stderr, the half-made
 #                         PREFIX removed, exit 1
 #   summary               "NAME: N passed, N failed"; exits 0 or 1
+#   host_run SCRIPT [ENV...]  the output of a Tcl script in the host's shell
 #
 # A test made of several checks reports each and ends with summary; a script
 # that stops at its first failure uses die.
@@ -86,6 +87,17 @@ summary() {
     echo "$harness_name: $passed passed, $failed failed"
     [ "$failed" -eq 0 ] && [ "$passed" -gt 0 ]
     exit $?
+}
+
+# host_run SCRIPT [NAME=VALUE | -u NAME]...: the output (and errors) of the
+# Tcl SCRIPT in the test's host's shell (DICT_HOST_TCLSH), run with that
+# environment.  The script goes in a file, since some shells (wine's) read
+# none from a pipe; Windows line ends are dropped, and a path on wine's
+# drive Z:, the Unix root, is written as the Unix path.
+host_run() {
+    printf '%s\n' "$1" >"$tmp/run.tcl"
+    shift
+    env "$@" "$DICT_HOST_TCLSH" "$tmp/run.tcl" 2>&1 </dev/null | tr -d '\r' | sed 's|^Z:/|/|'
 }
 
 # host_state HOSTENV: the state of a host (tests/harness/state.sh).

@@ -66,12 +66,8 @@ case $status in
 esac
 [ -f "$DICT_HOST_CONFIG" ] || broken "no tclConfig.sh at $DICT_HOST_CONFIG after $provider"
 
-# 3. the shell starts and is what the entry says.  (A script file, not
-# standard input: some shells read no script from a pipe.)
-cat >"$tmp/facts.tcl" <<'EOF'
-puts "[info tclversion] $tcl_platform(wordSize) [info exists tcl_platform(threaded)]"
-EOF
-facts=$("$DICT_HOST_TCLSH" "$tmp/facts.tcl" 2>&1 | tr -d '\r')
+# 3. the shell starts and is what the entry says.
+facts=$(host_run 'puts "[info tclversion] $tcl_platform(wordSize) [info exists tcl_platform(threaded)]"')
 want="$DICT_HOST_TCL $DICT_HOST_WORDSIZE $DICT_HOST_THREADED"
 [ "$facts" = "$want" ] ||
     broken "its shell $DICT_HOST_TCLSH reports \"$facts\", not \"$want\" (version, word size, threaded)"

@@ -31,7 +31,7 @@
 # The checks of clients and of the kit's files read the fixture's
 # installation.  Clients are built with the host's compilers
 # (tests/kit/prefix.sh), as tests/kit/clients.sh builds and runs them.
-# The host's shell is given its scripts as files (host_run: wine's tclsh
+# The host's shell is given its scripts as files (lib.sh's host_run: wine's tclsh
 # reads no script from a pipe).
 . "$(dirname "$0")/../harness/lib.sh"
 . "$top/tests/kit/prefix.sh"
@@ -41,16 +41,6 @@ check=${1:-}
 case $check in install|shell-target|default-prefix|host-prefix|"") ;; *) kit_installed ;; esac
 host_compilers
 . "$top/tests/kit/clients.sh"
-
-# host_run SCRIPT [NAME=VALUE | -u NAME]...: the output (and errors) of
-# SCRIPT in the host's shell, run with that environment; Windows line ends
-# dropped, and a path on wine's drive Z:, the Unix root, written as the
-# Unix path.
-host_run() {
-    printf '%s\n' "$1" >"$tmp/run.tcl"
-    shift
-    env "$@" "$DICT_HOST_TCLSH" "$tmp/run.tcl" 2>&1 | tr -d '\r' | sed 's|^Z:/|/|'
-}
 
 # --- clients ----------------------------------------------------------------
 

@@ -45,14 +45,12 @@ contents)
     else
         fail "the archive's library, and pkgIndex.tcl, in $debpkg"; dpkg-deb -c "$d" | indent
     fi
-    cat >"$tmp/dirs.tcl" <<'EOF'
-foreach d $auto_path {puts $d}
-EOF
-    if env -u TCLLIBPATH "$DICT_HOST_TCLSH" "$tmp/dirs.tcl" | tr -d '\r' | grep -qxF "$(dirname "$debpkg")"; then
+    dirs=$(host_run 'foreach d $auto_path {puts $d}' -u TCLLIBPATH)
+    if echo "$dirs" | grep -qxF "$(dirname "$debpkg")"; then
         ok "$(dirname "$debpkg") is on the auto_path of a stock $DICT_HOST shell"
     else
         fail "$(dirname "$debpkg") is on the auto_path of a stock $DICT_HOST shell"
-        env -u TCLLIBPATH "$DICT_HOST_TCLSH" "$tmp/dirs.tcl" 2>&1 | indent
+        echo "$dirs" | indent
     fi
     # Debian's copyright format: the licence by its short name, its holders
     # and its terms those of LICENSE (the License paragraph is indented,

@@ -64,10 +64,10 @@ build)
     summary ;;
 unknown-platform)
     [ -f "$multi/unpacked/$pkg/pkgIndex.tcl" ] || die "the multi-platform directory is not unpacked (fixture multi-archive)"
-    printf '%s\n' 'set tcl_platform(os) Linux' 'set tcl_platform(machine) vax' \
-        'if {[catch {package require dict} message]} {puts $message} else {puts "loaded: [info loaded]"}' \
-        >"$tmp/vax.tcl"
-    out=$(env TCLLIBPATH="$multi/unpacked" "$DICT_HOST_TCLSH" "$tmp/vax.tcl" 2>&1 </dev/null | tr -d '\r')
+    out=$(host_run 'set tcl_platform(os) Linux
+set tcl_platform(machine) vax
+if {[catch {package require dict} message]} {puts $message} else {puts "loaded: [info loaded]"}' \
+        TCLLIBPATH="$multi/unpacked")
     case $out in
         "package dict $DICT_VERSION has no library for this platform, linux-vax (Linux vax, word size "*"); it has "*)
             ok "a platform with no library is refused by name: $out" ;;
