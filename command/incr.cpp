@@ -16,7 +16,6 @@
 
 #include "dictInVariable.h"
 #include "subcommands.h"
-#include "../value/hostHeaders.h"
 #include "../value/internal.h"
 
 namespace {
@@ -77,6 +76,34 @@ int ReadNumber(Tcl_Interp *interp, const IntegerTypes &types, Tcl_Obj *objPtr,
     return TCL_OK;
 }
 
+/*
+ * Give objPtr, an integer that the wide parser has just read as value (a
+ * number within the range of long), the host's "int" form, so that the
+ * next reading of the same value takes it directly.  Only the internal
+ * form changes: the value may be shared, and its string and its number
+ * must stay.
+ *
+ * So the number cached must be the number the host itself reads from the
+ * value.  The parse has just left the host's own form in it: one of its
+ * fixed-width integer types when that holds the number (8.4 reads every
+ * integer, even one above 2^63 - 1 as its 64-bit wrap, as "wideInt";
+ * later hosts read one that fits as "int"), or something else, such as a
+ * bignum of a later host, when the host reads a number beyond 64 bits of
+ * which the wide parser gave only the wrap.  Only the "wideInt" form is
+ * replaced; any other is left alone.  Every host from 8.4 on registers
+ * "int".
+ */
+void CacheAsInt(Tcl_Obj *objPtr, long value, const IntegerTypes &types)
+{
+    if (NEVER(types.plain == nullptr) || !types.IsWide(objPtr)) {
+        return;  /* already an int, or another number */
+    }
+    (void) Tcl_GetString(objPtr);  /* the string must outlive the old form */
+    FreeInternalRep(objPtr);
+    objPtr->internalRep.longValue = value;
+    objPtr->typePtr = const_cast<Tcl_ObjType *>(types.plain);
+}
+
 /* The increment word, or plain 1 when there is none. */
 int ReadIncrement(Tcl_Interp *interp, const IntegerTypes &types, int objc,
                   Tcl_Obj *const *objv, Number *incrPtr)
@@ -92,7 +119,7 @@ int ReadIncrement(Tcl_Interp *interp, const IntegerTypes &types, int objc,
     }
     if (!typed && incrPtr->kind == Kind::kPlain) {
         /* The next use of the same increment value reads it directly. */
-        CacheAsInt(wordPtr, static_cast<long>(incrPtr->value), types.plain, types.wide);
+        CacheAsInt(wordPtr, static_cast<long>(incrPtr->value), types);
     }
     return TCL_OK;
 }

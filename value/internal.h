@@ -2,14 +2,20 @@
  * internal.h --
  *
  *	What the value layer offers the rest of the library beyond the public
- *	interface of dict.h.  The commands include this header (and
- *	hostHeaders.h where they meet the host's own value types) and never the
+ *	interface of dict.h.  The commands include this header and never the
  *	record behind a value (record.h): they reach a dictionary's contents
  *	only through the C interface and the few calls below.
  *
- *	Also here, for the value layer and the host bridging beside it:
- *	dropping a value's string form and letting go of its internal form,
- *	each written once.
+ *	Also here, for the value layer and the commands alike: the tests of
+ *	what cannot happen, the test of a value against one of the host's own
+ *	types, dropping a value's string form and letting go of its internal
+ *	form, each written once.
+ *
+ *	The host's own value types, which the library meets but does not own,
+ *	are each looked up by name where they are needed, and a name that a
+ *	host has not registered matches no value.  The one internal form of
+ *	the host's that the library writes is the "int" form of a parsed
+ *	increment of `dict incr` (command/incr.cpp).
  */
 
 #ifndef DICT_VALUE_INTERNAL_H
@@ -64,6 +70,16 @@
 inline bool IsDict(const Tcl_Obj *objPtr)
 {
     return objPtr->typePtr == &tclDictType;
+}
+
+/*
+ * True when objPtr is of typePtr, a host type that Tcl_GetObjType found
+ * by name.  A name the host has not registered gave NULL, which no value
+ * matches, not even one without any internal form.
+ */
+inline bool HasHostType(const Tcl_Obj *objPtr, const Tcl_ObjType *typePtr)
+{
+    return typePtr != nullptr && objPtr->typePtr == typePtr;
 }
 
 /* conversion.cpp; callers go through EnsureDict. */

@@ -2,7 +2,8 @@
  * record.h --
  *
  *	The record behind a dictionary value, private to the value layer (the
- *	commands work through internal.h and the C interface instead).
+ *	commands work through internal.h and the C interface instead), and
+ *	the host's hash tables and list quoting bridged once for it.
  *
  *	Ownership, in one place:
  *	  - a dictionary value holds one count of its record's refCount, and
@@ -10,16 +11,55 @@
  *	  - the record's table holds one reference to each key;
  *	  - the record holds one reference to each stored value;
  *	  - `chain` holds no reference.
+ *
+ *	A library built against the headers of Tcl 8.4 or of a later release
+ *	is the same library: it calls the same stub slots with the same
+ *	arguments.  What the interpreter's headers of 8.4 and of later
+ *	releases spell differently:
+ *
+ *	  - Keys of an object-keyed hash table are `Tcl_Obj *`, but 8.4
+ *	    declares the key parameter of its find and create procedures as
+ *	    `CONST char *` (later headers cast inside their macros).
+ *	  - TCL_DONT_QUOTE_HASH, the element-quoting flag that leaves a
+ *	    leading "#" alone, is 8 in later headers and missing from 8.4's.
+ *	    8.4's quoting never quotes a leading "#" and ignores the bit, so
+ *	    passing it there changes nothing.
  */
 
 #ifndef DICT_VALUE_RECORD_H
 #define DICT_VALUE_RECORD_H
 
 #include "dict.h"
-#include "hostHeaders.h"
 #include "internal.h"
 
 #include <assert.h>
+
+#ifndef TCL_DONT_QUOTE_HASH
+#  define TCL_DONT_QUOTE_HASH 8
+#endif
+
+/* The key argument of Tcl_FindHashEntry / Tcl_CreateHashEntry for an
+ * object-keyed table. */
+inline const char *ObjHashKey(Tcl_Obj *keyPtr)
+{
+    return reinterpret_cast<const char *>(keyPtr);
+}
+
+/*
+ * The key value of an entry of tablePtr, an object-keyed table.  This is
+ * the arm of the host's Tcl_GetHashKey that such a table takes (the macro
+ * tests the table's key type for every entry, and its other arm, for
+ * string keys, never applies here): the entry's one-word key.  The macro
+ * is compiled into every extension that uses it, so where it reads is
+ * fixed for every host; the library reads the host's records only where
+ * one of its macros does, and otherwise calls the host.
+ */
+inline Tcl_Obj *ObjHashEntryKey(const Tcl_HashTable *tablePtr, Tcl_HashEntry *hPtr)
+{
+    assert(tablePtr->keyType == TCL_CUSTOM_PTR_KEYS);
+    (void) tablePtr;
+    return reinterpret_cast<Tcl_Obj *>(hPtr->key.oneWordValue);
+}
 
 struct Dict {
     Tcl_HashTable table;  /* key value -> stored value; must stay first */
