@@ -17,11 +17,15 @@
 /* dict create ?key value ...?: a later pair replaces an earlier one. */
 int DictCreateCmd(Tcl_Interp *interp, int objc, Tcl_Obj *const *objv)
 {
-    Tcl_Obj *dictPtr = Tcl_NewDictObj();
+    Unshared dict = Unshared::Fresh(Tcl_NewDictObj());
     for (int i = 2; i < objc; i += 2) {
-        (void) Tcl_DictObjPut(interp, dictPtr, objv[i], objv[i + 1]);
+        /* A new dictionary of our own: the put cannot fail. */
+        int code = Tcl_DictObjPut(interp, dict.get(), objv[i], objv[i + 1]);
+        if (NEVER(code != TCL_OK)) {
+            return TCL_ERROR;
+        }
     }
-    Tcl_SetObjResult(interp, dictPtr);
+    Tcl_SetObjResult(interp, dict.HandOver());
     return TCL_OK;
 }
 

@@ -31,26 +31,39 @@ int FilterByPattern(Tcl_Interp *interp, Tcl_Obj *const *objv, bool byKey)
         return TCL_ERROR;
     }
     const char *pattern = Tcl_GetString(objv[4]);
-    Tcl_Obj *resultPtr = Tcl_NewDictObj();
+    Unshared result = Unshared::Fresh(Tcl_NewDictObj());
 
+    /* objv[2] was converted above and the result is a new dictionary: the
+     * lookup, the search and the puts cannot fail. */
     if (byKey && !HasGlobChars(pattern)) {
-        /* objv[2] was converted above: the lookup cannot fail. */
         Tcl_Obj *valuePtr = nullptr;
-        (void) Tcl_DictObjGet(interp, objv[2], objv[4], &valuePtr);
+        int code = Tcl_DictObjGet(interp, objv[2], objv[4], &valuePtr);
+        if (NEVER(code != TCL_OK)) {
+            return TCL_ERROR;
+        }
         if (valuePtr != nullptr) {
-            (void) Tcl_DictObjPut(interp, resultPtr, objv[4], valuePtr);
+            code = Tcl_DictObjPut(interp, result.get(), objv[4], valuePtr);
+            if (NEVER(code != TCL_OK)) {
+                return TCL_ERROR;
+            }
         }
     } else {
         EntrySearch search;
-        (void) search.Start(interp, objv[2]);  /* converted: cannot fail */
+        int code = search.Start(interp, objv[2]);
+        if (NEVER(code != TCL_OK)) {
+            return TCL_ERROR;
+        }
         for (; !search.done(); search.Next()) {
             Tcl_Obj *matched = byKey ? search.key() : search.value();
             if (Tcl_StringMatch(Tcl_GetString(matched), pattern)) {
-                (void) Tcl_DictObjPut(interp, resultPtr, search.key(), search.value());
+                code = Tcl_DictObjPut(interp, result.get(), search.key(), search.value());
+                if (NEVER(code != TCL_OK)) {
+                    return TCL_ERROR;
+                }
             }
         }
     }
-    Tcl_SetObjResult(interp, resultPtr);
+    Tcl_SetObjResult(interp, result.HandOver());
     return TCL_OK;
 }
 
@@ -113,7 +126,11 @@ int FilterByScript(Tcl_Interp *interp, Tcl_Obj *const *objv)
             return code;
         }
         if (take) {
-            (void) Tcl_DictObjPut(interp, result.get(), key.get(), value.get());
+            /* The result is a new dictionary of our own: the put cannot fail. */
+            code = Tcl_DictObjPut(interp, result.get(), key.get(), value.get());
+            if (NEVER(code != TCL_OK)) {
+                return TCL_ERROR;
+            }
         }
     }
     loop.EndSearch();

@@ -50,21 +50,28 @@ bool FitsLong(Tcl_WideInt value)
 
 /*
  * Read objPtr as a number of a kind.  Values already typed as integers are
- * read without an interpreter; others go through the wide parser, whose
- * message is left in interp on failure.
+ * read from their internal form, without an interpreter, which cannot fail;
+ * others go through the wide parser, whose message is left in interp on
+ * failure.
  */
 int ReadNumber(Tcl_Interp *interp, const IntegerTypes &types, Tcl_Obj *objPtr,
                Number *numberPtr)
 {
     if (types.IsWide(objPtr)) {
         Tcl_WideInt value = 0;
-        (void) Tcl_GetWideIntFromObj(nullptr, objPtr, &value);
+        int code = Tcl_GetWideIntFromObj(nullptr, objPtr, &value);
+        if (NEVER(code != TCL_OK)) {
+            return TCL_ERROR;
+        }
         *numberPtr = {Kind::kWide, value};
         return TCL_OK;
     }
     if (types.IsPlain(objPtr)) {
         long value = 0;
-        (void) Tcl_GetLongFromObj(nullptr, objPtr, &value);
+        int code = Tcl_GetLongFromObj(nullptr, objPtr, &value);
+        if (NEVER(code != TCL_OK)) {
+            return TCL_ERROR;
+        }
         *numberPtr = {Kind::kPlain, value};
         return TCL_OK;
     }
@@ -153,6 +160,23 @@ void SetNumberObj(Tcl_Obj *objPtr, Number n)
 }
 
 /*
+ * Put a new integer value of n under keyPtr into dictPtr, a dictionary
+ * that is unshared and converted already, so that the put cannot fail.
+ * The dictionary takes the value; should the put fail all the same, the
+ * value, which nobody took, is freed.
+ */
+int PutNumber(Tcl_Interp *interp, Tcl_Obj *dictPtr, Tcl_Obj *keyPtr, Number n)
+{
+    Tcl_Obj *valuePtr = NewNumberObj(n);
+    int code = Tcl_DictObjPut(interp, dictPtr, keyPtr, valuePtr);
+    if (NEVER(code != TCL_OK)) {
+        GiveBack(valuePtr);
+        return TCL_ERROR;
+    }
+    return TCL_OK;
+}
+
+/*
  * The change inside the variable cycle: store stored + increment under
  * keyPtr.  An unshared stored integer is changed in place, with no put, so
  * the dictionary's epoch stays; otherwise a new value is put.
@@ -165,7 +189,7 @@ int AddToEntry(Tcl_Interp *interp, const IntegerTypes &types, Tcl_Obj *dictPtr,
         return TCL_ERROR;
     }
     if (storedPtr == nullptr) {
-        return Tcl_DictObjPut(interp, dictPtr, keyPtr, NewNumberObj(incr));
+        return PutNumber(interp, dictPtr, keyPtr, incr);
     }
     Number stored;
     if (ReadNumber(interp, types, storedPtr, &stored) != TCL_OK) {
@@ -173,7 +197,7 @@ int AddToEntry(Tcl_Interp *interp, const IntegerTypes &types, Tcl_Obj *dictPtr,
     }
     Number sum = Add(stored, incr);
     if (Tcl_IsShared(storedPtr)) {
-        return Tcl_DictObjPut(interp, dictPtr, keyPtr, NewNumberObj(sum));
+        return PutNumber(interp, dictPtr, keyPtr, sum);
     }
     SetNumberObj(storedPtr, sum);
     StoredValueChangedInPlace(dictPtr);

@@ -33,6 +33,7 @@ int LoadPairs(Tcl_Interp *interp, Tcl_Obj *dictPtr, int objc, Tcl_Obj *const *ob
             return TCL_ERROR;
         }
         if (valuePtr == nullptr) {
+            /* Fails when there is no such variable, which is no error here. */
             (void) Tcl_UnsetVar(interp, Tcl_GetString(objv[i + 1]), 0);
         } else if (Tcl_ObjSetVar2(interp, objv[i + 1], nullptr, valuePtr,
                                   TCL_LEAVE_ERR_MSG) == nullptr) {

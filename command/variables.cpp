@@ -44,7 +44,12 @@ int DictAppendCmd(Tcl_Interp *interp, int objc, Tcl_Obj *const *objv)
         for (int i = 4; i < objc; i++) {
             Tcl_AppendObjToObj(value.get(), objv[i]);
         }
-        (void) Tcl_DictObjPut(interp, dictPtr, objv[3], value.HandOver());
+        /* Tcl_DictObjGet converted the dictionary, which is unshared: the
+         * put cannot fail. */
+        int code = Tcl_DictObjPut(interp, dictPtr, objv[3], value.HandOver());
+        if (NEVER(code != TCL_OK)) {
+            return TCL_ERROR;
+        }
         return TCL_OK;
     });
 }
@@ -61,9 +66,14 @@ int DictLappendCmd(Tcl_Interp *interp, int objc, Tcl_Obj *const *objv)
         if (Tcl_DictObjGet(interp, dictPtr, objv[3], &storedPtr) != TCL_OK) {
             return TCL_ERROR;
         }
+        /* Tcl_DictObjGet converted the dictionary, which is unshared: the
+         * puts cannot fail. */
         if (storedPtr == nullptr) {
-            (void) Tcl_DictObjPut(interp, dictPtr, objv[3],
-                                  Tcl_NewListObj(objc - 4, &objv[4]));
+            int code = Tcl_DictObjPut(interp, dictPtr, objv[3],
+                                      Tcl_NewListObj(objc - 4, &objv[4]));
+            if (NEVER(code != TCL_OK)) {
+                return TCL_ERROR;
+            }
             return TCL_OK;
         }
         Unshared list = Unshared::CopyIfShared(storedPtr);
@@ -72,10 +82,13 @@ int DictLappendCmd(Tcl_Interp *interp, int objc, Tcl_Obj *const *objv)
                 return TCL_ERROR;
             }
         }
-        if (list.ownsValue()) {
-            (void) Tcl_DictObjPut(interp, dictPtr, objv[3], list.HandOver());
-        } else {
+        if (!list.ownsValue()) {
             StoredValueChangedInPlace(dictPtr);
+            return TCL_OK;
+        }
+        int code = Tcl_DictObjPut(interp, dictPtr, objv[3], list.HandOver());
+        if (NEVER(code != TCL_OK)) {
+            return TCL_ERROR;
         }
         return TCL_OK;
     });

@@ -12,6 +12,7 @@
 #include "search.h"
 #include "subcommands.h"
 #include "writeBack.h"
+#include "../value/internal.h"
 
 namespace {
 
@@ -27,7 +28,11 @@ int LoadEntries(Tcl_Interp *interp, Tcl_Obj *targetPtr, Tcl_Obj *keyList)
         return TCL_ERROR;
     }
     for (; !search.done(); search.Next()) {
-        (void) Tcl_ListObjAppendElement(nullptr, keyList, search.key());
+        /* keyList is a new list of the caller's: the append cannot fail. */
+        int code = Tcl_ListObjAppendElement(nullptr, keyList, search.key());
+        if (NEVER(code != TCL_OK)) {
+            return TCL_ERROR;
+        }
         if (Tcl_ObjSetVar2(interp, search.key(), nullptr, search.value(),
                            TCL_LEAVE_ERR_MSG) == nullptr) {
             return TCL_ERROR;
@@ -66,9 +71,14 @@ int DictWithCmd(Tcl_Interp *interp, int objc, Tcl_Obj *const *objv)
 
     int code = RunScript(interp, objv[objc - 1], "\n    (body of \"dict with\")");
 
+    /* keyList is our own list, which nothing else can reach: reading its
+     * elements cannot fail. */
     int keyc;
     Tcl_Obj **keyv;
-    (void) Tcl_ListObjGetElements(nullptr, keyList.get(), &keyc, &keyv);
+    int listCode = Tcl_ListObjGetElements(nullptr, keyList.get(), &keyc, &keyv);
+    if (NEVER(listCode != TCL_OK)) {
+        return TCL_ERROR;
+    }
     const KeyVariables keys = {keyv, keyv, keyc, 1};
     return WriteBackAfterBody(interp, objv[2], keys, pathLength, path, code);
 }

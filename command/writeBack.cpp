@@ -122,10 +122,11 @@ int WriteBackAfterBody(Tcl_Interp *interp, Tcl_Obj *dictVar, const KeyVariables 
 
     /* Converted and unshared: these cannot fail. */
     for (int i = 0; i < vars.count; i++) {
-        if (values.Get(i) == nullptr) {
-            (void) Tcl_DictObjRemove(nullptr, targetPtr, vars.Key(i));
-        } else {
-            (void) Tcl_DictObjPut(nullptr, targetPtr, vars.Key(i), values.Get(i));
+        int code = (values.Get(i) == nullptr)
+                       ? Tcl_DictObjRemove(nullptr, targetPtr, vars.Key(i))
+                       : Tcl_DictObjPut(nullptr, targetPtr, vars.Key(i), values.Get(i));
+        if (NEVER(code != TCL_OK)) {
+            return TCL_ERROR;
         }
     }
     if (pathLength > 0) {

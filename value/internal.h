@@ -50,7 +50,15 @@
  *   - a release build tests the plain condition.
  *
  * The condition must have no side effect: a coverage build does not
- * evaluate it.
+ * evaluate it.  So a call that cannot fail is made first and its code
+ * tested after, the one way every such call is written:
+ *
+ *	int code = Tcl_DictObjPut(interp, dictPtr, keyPtr, valuePtr);
+ *	if (NEVER(code != TCL_OK)) {
+ *	    return TCL_ERROR;
+ *	}
+ *
+ * never with its result cast away.
  */
 #if defined(DICT_COVERAGE_TEST)
 #  define ALWAYS(X) ((void) sizeof(X), true)
