@@ -10,9 +10,17 @@
  *	matches nothing), or for any other value from the range of the number the
  *	wide parser reads.  Sums wrap within their kind; a wide side makes the
  *	sum wide.
+ *
+ *	Numbers are those of 64 bits.  A host of 8.5 or later holds a larger
+ *	one as a big integer, of which its wide parser gives the 64-bit wrap
+ *	(up to 2^64 - 1 in magnitude; it refuses one beyond): such a number is
+ *	refused as the parser refuses those beyond.  8.4 has no big integers
+ *	and reads every integer literal as its wrap itself, so the wrap is
+ *	what the host reads there and what is added.
  */
 
 #include <limits.h>
+#include <string.h>
 
 #include "dictInVariable.h"
 #include "subcommands.h"
@@ -49,10 +57,34 @@ bool FitsLong(Tcl_WideInt value)
 }
 
 /*
+ * True when the wide parser has just read objPtr as a big integer, a
+ * number beyond 64 bits: a host of 8.5 or later keeps every integer within
+ * them in one of its fixed-width types ("int", "wideInt") and only a
+ * larger one as "bignum".  Those hosts do not register that type, so no
+ * lookup finds it; it is known by the name in its record.  8.4 has no
+ * such type.
+ */
+bool IsBeyond64Bits(const Tcl_Obj *objPtr)
+{
+    return objPtr->typePtr != nullptr && strcmp(objPtr->typePtr->name, "bignum") == 0;
+}
+
+/* Refuse a number beyond 64 bits with the wide parser's own message and
+ * error code for one beyond 2^64. */
+int RefuseBeyond64Bits(Tcl_Interp *interp)
+{
+    static const char kMessage[] = "integer value too large to represent";
+    Tcl_SetObjResult(interp, Tcl_NewStringObj(kMessage, -1));
+    Tcl_SetErrorCode(interp, "ARITH", "IOVERFLOW", kMessage, static_cast<char *>(nullptr));
+    return TCL_ERROR;
+}
+
+/*
  * Read objPtr as a number of a kind.  Values already typed as integers are
  * read from their internal form, without an interpreter, which cannot fail;
  * others go through the wide parser, whose message is left in interp on
- * failure.
+ * failure.  A number beyond 64 bits, whose wrap the parser gives, is
+ * refused like one the parser refuses, and is left as the parser left it.
  */
 int ReadNumber(Tcl_Interp *interp, const IntegerTypes &types, Tcl_Obj *objPtr,
                Number *numberPtr)
@@ -79,6 +111,9 @@ int ReadNumber(Tcl_Interp *interp, const IntegerTypes &types, Tcl_Obj *objPtr,
     if (Tcl_GetWideIntFromObj(interp, objPtr, &value) != TCL_OK) {
         return TCL_ERROR;
     }
+    if (IsBeyond64Bits(objPtr)) {
+        return RefuseBeyond64Bits(interp);
+    }
     *numberPtr = {FitsLong(value) ? Kind::kPlain : Kind::kWide, value};
     return TCL_OK;
 }
@@ -91,14 +126,12 @@ int ReadNumber(Tcl_Interp *interp, const IntegerTypes &types, Tcl_Obj *objPtr,
  * must stay.
  *
  * So the number cached must be the number the host itself reads from the
- * value.  The parse has just left the host's own form in it: one of its
- * fixed-width integer types when that holds the number (8.4 reads every
- * integer, even one above 2^63 - 1 as its 64-bit wrap, as "wideInt";
- * later hosts read one that fits as "int"), or something else, such as a
- * bignum of a later host, when the host reads a number beyond 64 bits of
- * which the wide parser gave only the wrap.  Only the "wideInt" form is
- * replaced; any other is left alone.  Every host from 8.4 on registers
- * "int".
+ * value.  The parse has just left the host's own form in it, one of its
+ * fixed-width integer types: 8.4 reads every integer, even one above
+ * 2^63 - 1 as its 64-bit wrap, as "wideInt"; later hosts read one that
+ * fits as "int" (and a big integer of theirs was refused before).  Only
+ * the "wideInt" form is replaced; any other is left alone.  Every host
+ * from 8.4 on registers "int".
  */
 void CacheAsInt(Tcl_Obj *objPtr, long value, const IntegerTypes &types)
 {

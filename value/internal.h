@@ -13,9 +13,11 @@
  *
  *	The host's own value types, which the library meets but does not own,
  *	are each looked up by name where they are needed, and a name that a
- *	host has not registered matches no value.  The one internal form of
- *	the host's that the library writes is the "int" form of a parsed
- *	increment of `dict incr` (command/incr.cpp).
+ *	host has not registered matches no value; the one type that no host
+ *	registers, the big integers of 8.5 and later, is known by its name
+ *	alone.  The one internal form of the host's that the library writes is
+ *	the "int" form of a parsed increment of `dict incr`; both are in
+ *	command/incr.cpp.
  */
 
 #ifndef DICT_VALUE_INTERNAL_H

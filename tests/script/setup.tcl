@@ -46,7 +46,10 @@ if {[info exists ::env(DICTTEST_LIB)]} {
 # test that by nature needs a later host or another word size names one of
 # these; a test skipped for any other constraint fails its file.
 #   tcl85      an 8.5 or later host (a built-in dictionary of its own,
-#              return -options, info frame, {*} in the test itself)
+#              return -options, info frame, {*} in the test itself,
+#              integers of any size)
+#   tcl84      an 8.4 host (integers of 64 bits at most: a number beyond
+#              reads as its 64-bit wrap)
 #   wordSize8  `long` is 64 bits wide
 #   wordSize4, long32  `long` is 32 bits wide (the i386 hosts)
 proc hostConstraint {name value} {
@@ -54,6 +57,7 @@ proc hostConstraint {name value} {
     set ::hostConstraints($name) $value
 }
 hostConstraint tcl85 [package vsatisfies [package provide Tcl] 8.5]
+hostConstraint tcl84 [expr {![testConstraint tcl85]}]
 hostConstraint wordSize8 [expr {$tcl_platform(wordSize) == 8}]
 hostConstraint wordSize4 [expr {$tcl_platform(wordSize) == 4}]
 hostConstraint long32 [expr {$tcl_platform(wordSize) == 4}]
