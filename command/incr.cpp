@@ -66,7 +66,8 @@ bool FitsLong(Tcl_WideInt value)
  */
 bool IsBeyond64Bits(const Tcl_Obj *objPtr)
 {
-    return objPtr->typePtr != nullptr && strcmp(objPtr->typePtr->name, "bignum") == 0;
+    const Tcl_ObjType *typePtr = objPtr->typePtr;  /* the parse gave it one */
+    return ALWAYS(typePtr != nullptr) && strcmp(typePtr->name, "bignum") == 0;
 }
 
 /* Refuse a number beyond 64 bits with the wide parser's own message and
