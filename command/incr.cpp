@@ -81,11 +81,30 @@ int RefuseBeyond64Bits(Tcl_Interp *interp)
 }
 
 /*
+ * Read objPtr, a value not typed as an integer, as a number of a kind
+ * through the wide parser, whose message is left in interp on failure.  A
+ * number beyond 64 bits, whose wrap the parser gives, is refused like one
+ * the parser refuses, and is left as the parser left it.  Out of line, so
+ * that the reading of a typed value, which every number but the first
+ * reading of a value takes, stays small.
+ */
+DICT_OUT_OF_LINE int ParseNumber(Tcl_Interp *interp, Tcl_Obj *objPtr, Number *numberPtr)
+{
+    Tcl_WideInt value;
+    if (Tcl_GetWideIntFromObj(interp, objPtr, &value) != TCL_OK) {
+        return TCL_ERROR;
+    }
+    if (IsBeyond64Bits(objPtr)) {
+        return RefuseBeyond64Bits(interp);
+    }
+    *numberPtr = {FitsLong(value) ? Kind::kPlain : Kind::kWide, value};
+    return TCL_OK;
+}
+
+/*
  * Read objPtr as a number of a kind.  Values already typed as integers are
  * read from their internal form, without an interpreter, which cannot fail;
- * others go through the wide parser, whose message is left in interp on
- * failure.  A number beyond 64 bits, whose wrap the parser gives, is
- * refused like one the parser refuses, and is left as the parser left it.
+ * others are parsed.
  */
 int ReadNumber(Tcl_Interp *interp, const IntegerTypes &types, Tcl_Obj *objPtr,
                Number *numberPtr)
@@ -108,15 +127,7 @@ int ReadNumber(Tcl_Interp *interp, const IntegerTypes &types, Tcl_Obj *objPtr,
         *numberPtr = {Kind::kPlain, value};
         return TCL_OK;
     }
-    Tcl_WideInt value;
-    if (Tcl_GetWideIntFromObj(interp, objPtr, &value) != TCL_OK) {
-        return TCL_ERROR;
-    }
-    if (IsBeyond64Bits(objPtr)) {
-        return RefuseBeyond64Bits(interp);
-    }
-    *numberPtr = {FitsLong(value) ? Kind::kPlain : Kind::kWide, value};
-    return TCL_OK;
+    return ParseNumber(interp, objPtr, numberPtr);
 }
 
 /*
