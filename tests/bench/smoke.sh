@@ -79,7 +79,9 @@ collide '8\.6\.[0-9]+' 8.6
 if [ $have84 = 1 ]; then
     if [ "$mode" = smoke ]; then
         check "goals of the script level on Tcl 8.4" \
-            has_row "## Goals" "^\\| script dict set within 1\\.30x of its floor, Tcl 8\\.4\\.20 \\(time.* \\| $num \\| 1\\.30 \\| "
+            has_row "## Goals" "^\\| script dict set within 1\\.30x of its floor, Tcl 8\\.4\\.20 \\(instructions.* \\| $num \\| 1\\.30 \\| "
+        check "times of the script level on Tcl 8.4 beside the goals, without a verdict" \
+            has_row "## Goals" "^\\| script dict set against its floor, Tcl 8\\.4\\.20 \\(time.* \\| $num \\| – \\| reported \\|\$"
         check "script level, time, Tcl 8.4" \
             has_row "## Script level: microseconds per operation, Tcl 8.4" '^\| get \| floor \| [0-9]'
         check "script level, both hosts side by side" \
