@@ -19,62 +19,117 @@
 # P/lib or just below it (with the default prefix /usr/local on Debian:
 # /usr/local/lib/tcltk), otherwise P/lib.  A stock tclsh finds the package
 # there, or with TCLLIBPATH=P/lib.
+#
+# The kit's files name no directory of the installation: dict.pc's paths
+# are relative to its own directory (${pcfiledir}), dictConfig.cmake's to
+# its own (PACKAGE_PREFIX_DIR), dictConfig.sh's to dict_BIN_DIR, the
+# directory a configure script finds it in.  A prefix moved elsewhere
+# still serves all three.  They name the Tcl whose headers and stub
+# library a client builds with: here the build's own.
+#
+# The rules come in components.  `kit` holds what every layout shares; each
+# layout's own component holds the package directory and the kit's files
+# that name it or a Tcl: `prefix` is the layout above, installed by
+# default; the binary packages have layouts of their own
+# (cmake/Packaging.cmake), installed only when named.
 
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
+include(InstallPackage)
 
 set(DICT_TCL_PKGDIR "" CACHE STRING
   "Directory that receives dict${PROJECT_VERSION}/ (relative to the prefix, or absolute); empty: chosen at install time")
+set(DICT_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/dict)
+
+# dict_install_layout(COMPONENT c [EXCLUDE_FROM_ALL] [PKGDIR dir] [PCDIR dir]
+#                     [FIXED] [UNPACKED] TCL_INCLUDE_DIR d TCL_STUB_LIBRARY f)
+# The rules of one layout, in component c:
+#   PKGDIR    the package directory, relative to the prefix ("." is the
+#             prefix itself) or absolute; none: chosen at install time by
+#             the rule above
+#   PCDIR     where dict.pc goes (default LIBDIR/pkgconfig)
+#   FIXED     the layout has one prefix, which dict.pc names
+#   UNPACKED  the layout lies wherever it is unpacked: dictConfig.sh takes
+#             its paths from dict_BIN_DIR or dict_PREFIX alone (otherwise,
+#             with neither, from the prefix it was installed into, while
+#             that holds it)
+#   TCL_*     the Tcl headers' directory and stub library that the kit
+#             names, absolute or relative to the prefix
+# The package directory, dict.pc and dictConfig.sh are written at install
+# time (cmake/InstallPackage.cmake); dictConfig.cmake here.
+function(dict_install_layout)
+  cmake_parse_arguments(L "EXCLUDE_FROM_ALL;FIXED;UNPACKED"
+    "COMPONENT;PKGDIR;PCDIR;TCL_INCLUDE_DIR;TCL_STUB_LIBRARY" "" ${ARGN})
+  set(rule COMPONENT ${L_COMPONENT})
+  if(L_EXCLUDE_FROM_ALL)
+    list(APPEND rule EXCLUDE_FROM_ALL)
+  endif()
+  if(NOT L_PCDIR)
+    set(L_PCDIR "${CMAKE_INSTALL_LIBDIR}/pkgconfig")
+  endif()
+
+  # dictConfig.cmake, with the layout's Tcl.
+  _dict_below(DICT_KIT_TCL_INCLUDE_DIR "\${PACKAGE_PREFIX_DIR}" "${L_TCL_INCLUDE_DIR}")
+  _dict_below(DICT_KIT_TCL_STUB_LIBRARY "\${PACKAGE_PREFIX_DIR}" "${L_TCL_STUB_LIBRARY}")
+  set(dir "${PROJECT_BINARY_DIR}/kit/${L_COMPONENT}")
+  configure_package_config_file(
+    ${PROJECT_SOURCE_DIR}/cmake/dictConfig.cmake.in ${dir}/dictConfig.cmake
+    INSTALL_DESTINATION ${DICT_CMAKE_DIR}
+    PATH_VARS CMAKE_INSTALL_INCLUDEDIR CMAKE_INSTALL_LIBDIR)
+  install(FILES ${dir}/dictConfig.cmake DESTINATION ${DICT_CMAKE_DIR} ${rule})
+
+  # The rest at install time, for the prefix in force then.
+  set(args "")
+  foreach(option FIXED UNPACKED)
+    if(L_${option})
+      string(APPEND args " ${option}")
+    endif()
+  endforeach()
+  if(NOT DEFINED L_PKGDIR)
+    string(APPEND args " CHOOSE")
+    separate_arguments(pkgpath UNIX_COMMAND "${TCL_PACKAGE_PATH}")
+    foreach(path IN LISTS pkgpath)
+      string(APPEND args " HOST_PKGPATH [==[${path}]==]")
+    endforeach()
+  endif()
+  foreach(key PKGDIR PCDIR TCL_INCLUDE_DIR TCL_STUB_LIBRARY)
+    string(APPEND args "\n  ${key} [==[${L_${key}}]==]")
+  endforeach()
+  install(CODE "include([==[${PROJECT_SOURCE_DIR}/cmake/InstallPackage.cmake]==])
+dict_install_package(${args}
+  VERSION ${PROJECT_VERSION}
+  LIBRARY [==[$<TARGET_FILE:dict>]==]
+  INDEX [==[${PROJECT_BINARY_DIR}/pkgIndex.tcl]==]
+  LIBDIR [==[${CMAKE_INSTALL_LIBDIR}]==]
+  INCLUDEDIR [==[${CMAKE_INSTALL_INCLUDEDIR}]==]
+  STUB_FILE ${DICT_STUB_FILE}
+  STUB_NAME ${DICT_STUB_NAME}
+  STAGING [==[${PROJECT_BINARY_DIR}/install-staging/${L_COMPONENT}]==])" ${rule})
+endfunction()
 
 # --- Install rules --------------------------------------------------------
 
+# What every layout has.
 install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/include/dict.h ${PROJECT_BINARY_DIR}/include/dictVersion.h
-  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
-install(TARGETS dictstub ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
-
-# The Tcl package directory and the description files that name install
-# paths are written by a script run at install time (see above).
-separate_arguments(_dict_host_pkgpath UNIX_COMMAND "${TCL_PACKAGE_PATH}")
-install(CODE "
-set(DICT_VERSION \"${PROJECT_VERSION}\")
-set(DICT_LIBRARY \"$<TARGET_FILE:dict>\")
-set(DICT_INDEX \"${PROJECT_BINARY_DIR}/pkgIndex.tcl\")
-set(DICT_TCL_PKGDIR \"${DICT_TCL_PKGDIR}\")
-set(DICT_HOST_PKGPATH \"${_dict_host_pkgpath}\")
-set(DICT_LIBDIR \"${CMAKE_INSTALL_LIBDIR}\")
-set(DICT_INCLUDEDIR \"${CMAKE_INSTALL_INCLUDEDIR}\")
-set(DICT_STUB_FILE \"${DICT_STUB_FILE}\")
-set(DICT_STUB_NAME \"${DICT_STUB_NAME}\")
-set(DICT_TCL_INCLUDE_DIR \"${TCL_INCLUDE_DIR}\")
-set(DICT_TCL_STUB_LIBRARY \"${TCL_STUB_LIBRARY}\")
-set(DICT_PC_IN \"${CMAKE_CURRENT_SOURCE_DIR}/cmake/dict.pc.in\")
-set(DICT_SH_IN \"${CMAKE_CURRENT_SOURCE_DIR}/cmake/dictConfig.sh.in\")
-set(DICT_STAGING \"${PROJECT_BINARY_DIR}/install-staging\")
-")
-install(SCRIPT ${CMAKE_CURRENT_SOURCE_DIR}/cmake/InstallPackage.cmake)
-
-# CMake package: relocatable, found through find_package(dict).
-set(DICT_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/dict)
-configure_package_config_file(
-  ${CMAKE_CURRENT_SOURCE_DIR}/cmake/dictConfig.cmake.in
-  ${PROJECT_BINARY_DIR}/dictConfig.cmake
-  INSTALL_DESTINATION ${DICT_CMAKE_DIR}
-  PATH_VARS CMAKE_INSTALL_INCLUDEDIR CMAKE_INSTALL_LIBDIR)
+  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT kit)
+install(TARGETS dictstub ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT kit)
 # A client asking for 8.5 gets any 8.x from 8.5 on: Tcl's package rule.
 write_basic_package_version_file(
   ${PROJECT_BINARY_DIR}/dictConfigVersion.cmake
   VERSION ${PROJECT_VERSION}
   COMPATIBILITY SameMajorVersion)
-install(FILES
-  ${PROJECT_BINARY_DIR}/dictConfig.cmake
-  ${PROJECT_BINARY_DIR}/dictConfigVersion.cmake
-  DESTINATION ${DICT_CMAKE_DIR})
-
-
+install(FILES ${PROJECT_BINARY_DIR}/dictConfigVersion.cmake DESTINATION ${DICT_CMAKE_DIR} COMPONENT kit)
 install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/doc/dict.n
-  DESTINATION ${CMAKE_INSTALL_MANDIR}/mann)
+  DESTINATION ${CMAKE_INSTALL_MANDIR}/mann COMPONENT kit)
 install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/doc/DictObj.3
-  DESTINATION ${CMAKE_INSTALL_MANDIR}/man3)
+  DESTINATION ${CMAKE_INSTALL_MANDIR}/man3 COMPONENT kit)
+
+# The layout of `cmake --install`.
+if(DICT_TCL_PKGDIR)
+  set(_dict_pkgdir PKGDIR "${DICT_TCL_PKGDIR}/dict${PROJECT_VERSION}")
+endif()
+dict_install_layout(COMPONENT prefix ${_dict_pkgdir}
+  TCL_INCLUDE_DIR "${TCL_INCLUDE_DIR}" TCL_STUB_LIBRARY "${TCL_STUB_LIBRARY}")
 
 # --- Interactive shell ----------------------------------------------------
 

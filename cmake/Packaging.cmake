@@ -27,13 +27,14 @@
 #                             kit and the manual pages;
 #   SHA256SUMS.
 #
-# Each package is made from the ordinary install rules (cmake/Install.cmake)
-# into CPack's staging directory, which packaging/stage.cmake then arranges:
-# it moves the package directory, rewrites the kit's paths, strips the
-# binaries, and refuses a library that needs more of the system than the
-# packages promise (packaging/portability.cmake: libc alone, no glibc
-# symbol version newer than DICT_PACKAGE_GLIBC_MAX, which depends on the
-# CPU; on Windows system DLLs alone, and no export but the public names).
+# Each package is made by the install rules of its layout (below, and
+# cmake/Install.cmake), which packaging/config.cmake picks per generator,
+# into CPack's staging directory.  packaging/stage.cmake then does what no
+# install rule can: it strips the binaries, refuses a library that needs
+# more of the system than the packages promise (packaging/portability.cmake:
+# libc alone, no glibc symbol version newer than DICT_PACKAGE_GLIBC_MAX,
+# which depends on the CPU; on Windows system DLLs alone, and no export but
+# the public names), and tidies the Debian package as Debian wants it.
 #
 # Reproducible: the objects carry no build directory (below), archive
 # members carry SOURCE_DATE_EPOCH as their time, which defaults to the date
@@ -57,9 +58,6 @@ if(CMAKE_VERSION VERSION_LESS 3.19)
   message(STATUS "Binary packages need CMake 3.19 or later: no package target")
   return()
 endif()
-
-set(DICT_PACKAGE_MAINTAINER "" CACHE STRING
-  "Maintainer field of the Debian package (empty: the author of the last commit)")
 
 # Debian's name for the architecture, from the multiarch triplet of the
 # compiler (the i386 toolchain file sets it).
@@ -92,6 +90,34 @@ endif()
 set(DICT_PACKAGE_GLIBC_MAX "${_dict_glibc}" CACHE STRING
   "Newest glibc symbol version the packaged library may require")
 
+# The holders of the copyright and the terms of LICENSE, which Debian's
+# copyright file states.
+set(_dict_license "${PROJECT_SOURCE_DIR}/LICENSE")
+set(DICT_COPYRIGHT "")
+set(DICT_LICENSE_TERMS "")
+if(EXISTS "${_dict_license}")
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${_dict_license}")
+  file(STRINGS "${_dict_license}" _dict_lines)
+  set(_dict_terms OFF)
+  foreach(_dict_line IN LISTS _dict_lines)
+    if(_dict_line MATCHES "^Copyright \\(c\\) ([0-9]+), (.*)$")
+      set(DICT_COPYRIGHT "${CMAKE_MATCH_1} ${CMAKE_MATCH_2}")
+      set(_dict_terms ON)
+    elseif(_dict_terms)
+      # The License paragraph: every line indented, an empty one " .".
+      if(_dict_line STREQUAL "")
+        set(_dict_line ".")
+      endif()
+      string(APPEND DICT_LICENSE_TERMS " ${_dict_line}\n")
+    endif()
+  endforeach()
+  string(REGEX REPLACE "^ \\.\n" "" DICT_LICENSE_TERMS "${DICT_LICENSE_TERMS}")
+  string(REGEX REPLACE "\n$" "" DICT_LICENSE_TERMS "${DICT_LICENSE_TERMS}")
+endif()
+
+set(DICT_PACKAGE_MAINTAINER "" CACHE STRING
+  "Maintainer field of the Debian package (empty: the author of the last commit)")
+
 find_program(DICT_GZIP gzip)
 mark_as_advanced(DICT_GZIP)
 
@@ -120,8 +146,8 @@ endif()
 # it leaves out the build trees and the repository.
 set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git/" "/build[^/]*/")
 
-# The Debian package; its Depends and Maintainer fields are filled in when
-# packaging (packaging/stage.cmake), from the library being packaged.
+# The Debian package; its Depends field is filled in when packaging
+# (packaging/stage.cmake), from the library being packaged.
 set(CPACK_DEBIAN_PACKAGE_NAME tcl-dict)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE "${_dict_debarch}")
@@ -147,8 +173,6 @@ dictConfig.sh files, and the manual pages dict(n) and DictObj(3).")
 # host of the test matrix, built or unpacked there) is on no user's
 # system, and the kit names Debian's tcl8.6-dev of the architecture
 # instead, where clients are built.
-# (Windows has no such place: the kit of its zip finds Tcl from where it
-# is unpacked, see packaging/stage.cmake.)
 set(_dict_tcl_include_dir "${TCL_INCLUDE_DIR}")
 set(_dict_tcl_stub_library "${TCL_STUB_LIBRARY}")
 foreach(_dir "${PROJECT_SOURCE_DIR}" "${PROJECT_BINARY_DIR}" "${DICT_HOSTS_DIR}")
@@ -162,16 +186,55 @@ set(DICT_PACKAGE_TCL_INCLUDE_DIR "${_dict_tcl_include_dir}" CACHE STRING
   "The Tcl headers' directory that the kit of a package names")
 set(DICT_PACKAGE_TCL_STUB_LIBRARY "${_dict_tcl_stub_library}" CACHE STRING
   "The Tcl stub library that the kit of a package names")
+# Windows has no fixed place for Tcl: the zip is unpacked into the lib
+# directory of a Tcl installed as the one it was built against (where that
+# Tcl's shell finds packages), and its kit names that Tcl's files from
+# there, relative to dictV/.
+set(_dict_archive_tcl_include_dir "${DICT_PACKAGE_TCL_INCLUDE_DIR}")
+set(_dict_archive_tcl_stub_library "${DICT_PACKAGE_TCL_STUB_LIBRARY}")
+if(WIN32)
+  foreach(_dict_what include_dir stub_library)
+    file(RELATIVE_PATH _dict_archive_tcl_${_dict_what}
+      "${HOST_TCL_PREFIX}/lib/dict${PROJECT_VERSION}" "${_dict_archive_tcl_${_dict_what}}")
+  endforeach()
+endif()
+
+# The layouts of the packages (cmake/Install.cmake), installed only for
+# them (packaging/config.cmake picks one per generator):
+#   archive  the archives: dictV/ is the prefix and the package directory
+#            at once (the library, pkgIndex.tcl and LICENSE at its top),
+#            and it lies wherever it is unpacked
+#   debian   the .deb: the package directory in /usr/lib/tcltk/TRIPLET/,
+#            on the search path of Debian's Tcl for that architecture (and
+#            of no other architecture's), dict.pc in that architecture's
+#            pkg-config directory, and Debian's copyright file
+dict_install_layout(COMPONENT archive EXCLUDE_FROM_ALL UNPACKED PKGDIR .
+  TCL_INCLUDE_DIR "${_dict_archive_tcl_include_dir}"
+  TCL_STUB_LIBRARY "${_dict_archive_tcl_stub_library}")
+if(EXISTS "${_dict_license}")
+  install(FILES "${_dict_license}" DESTINATION . COMPONENT archive EXCLUDE_FROM_ALL)
+endif()
+if(_dict_debarch)
+  dict_install_layout(COMPONENT debian EXCLUDE_FROM_ALL FIXED
+    PKGDIR lib/tcltk/${_dict_triplet}/dict${PROJECT_VERSION}
+    PCDIR lib/${_dict_triplet}/pkgconfig
+    TCL_INCLUDE_DIR "${DICT_PACKAGE_TCL_INCLUDE_DIR}"
+    TCL_STUB_LIBRARY "${DICT_PACKAGE_TCL_STUB_LIBRARY}")
+  # The copyright file in Debian's machine-readable form, from LICENSE.
+  if(DICT_COPYRIGHT)
+    set(DICT_VERSION "${PROJECT_VERSION}")
+    configure_file(${CMAKE_CURRENT_LIST_DIR}/packaging/copyright.in
+      ${PROJECT_BINARY_DIR}/kit/debian/copyright @ONLY)
+    install(FILES ${PROJECT_BINARY_DIR}/kit/debian/copyright
+      DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${CPACK_DEBIAN_PACKAGE_NAME}
+      COMPONENT debian EXCLUDE_FROM_ALL)
+  endif()
+endif()
 
 # Read by the scripts below, which CPack runs.
-set(CPACK_DICT_TCL_INCLUDE_DIR "${TCL_INCLUDE_DIR}" "${DICT_PACKAGE_TCL_INCLUDE_DIR}")
-set(CPACK_DICT_TCL_STUB_LIBRARY "${TCL_STUB_LIBRARY}" "${DICT_PACKAGE_TCL_STUB_LIBRARY}")
 set(CPACK_DICT_SOURCE_DIR "${PROJECT_SOURCE_DIR}")
 set(CPACK_DICT_SYSTEM "${CMAKE_SYSTEM_NAME}")
 set(CPACK_DICT_LIBRARY_FILE "${DICT_LIBRARY_FILE}")
-if(WIN32)
-  set(CPACK_DICT_TCL_PREFIX "${HOST_TCL_PREFIX}")
-endif()
 set(CPACK_DICT_TRIPLET "${_dict_triplet}")
 set(CPACK_DICT_GLIBC_MAX "${DICT_PACKAGE_GLIBC_MAX}")
 set(CPACK_DICT_MAINTAINER "${DICT_PACKAGE_MAINTAINER}")

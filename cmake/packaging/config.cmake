@@ -1,6 +1,7 @@
 # Run by cpack for each generator before it installs (CPACK_PROJECT_CONFIG_FILE):
-# where the packages go, the install prefix of each, the time their members
-# carry, and the maintainer of the Debian package.
+# the layout it installs, where the packages go, the install prefix of
+# each, the time their members carry, and the maintainer of the Debian
+# package.
 
 # SOURCE_DATE_EPOCH, when not given, is the date of the last commit, so
 # that packaging one commit twice gives the same archives.
@@ -28,27 +29,34 @@ if(NOT CPACK_OUTPUT_FILE_PREFIX)
   set(CPACK_OUTPUT_FILE_PREFIX "${CPACK_PACKAGE_DIRECTORY}/packages")
 endif()
 
-if(NOT CPACK_DICT_MAINTAINER)
-  find_program(_dict_git git)
-  if(_dict_git)
-    execute_process(COMMAND "${_dict_git}" -C "${CPACK_DICT_SOURCE_DIR}" log -1 "--format=%an <%ae>"
-      OUTPUT_VARIABLE CPACK_DICT_MAINTAINER OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
-  endif()
-endif()
-if(CPACK_GENERATOR STREQUAL "DEB" AND NOT CPACK_DICT_MAINTAINER MATCHES "^[^<>]+ <[^<>@ ]+@[^<>@ ]+>$")
-  message(FATAL_ERROR "No maintainer for the Debian package (\"${CPACK_DICT_MAINTAINER}\"): "
-    "configure with -DDICT_PACKAGE_MAINTAINER=\"Name <address>\"")
-endif()
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_DICT_MAINTAINER}")
-
+# Each package installs what every layout shares and its own layout
+# (cmake/Install.cmake, cmake/Packaging.cmake).
 if(CPACK_GENERATOR MATCHES "^(TGZ|ZIP)$")
   # The archive holds one directory, dict<version>/, which is the install
-  # prefix and, once stage.cmake has moved the library up, the package
-  # directory as well.
+  # prefix and the package directory as well.
+  set(_dict_layout archive)
   set(CPACK_SET_DESTDIR ON)
   set(CPACK_INSTALL_PREFIX "/dict${CPACK_PACKAGE_VERSION}")
   set(CPACK_PACKAGING_INSTALL_PREFIX "/dict${CPACK_PACKAGE_VERSION}")
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
 elseif(CPACK_GENERATOR STREQUAL "DEB")
+  set(_dict_layout debian)
   set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+  if(NOT CPACK_DICT_MAINTAINER)
+    find_program(_dict_git git)
+    if(_dict_git)
+      execute_process(COMMAND "${_dict_git}" -C "${CPACK_DICT_SOURCE_DIR}" log -1 "--format=%an <%ae>"
+        OUTPUT_VARIABLE CPACK_DICT_MAINTAINER OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+    endif()
+  endif()
+  if(NOT CPACK_DICT_MAINTAINER MATCHES "^[^<>]+ <[^<>@ ]+@[^<>@ ]+>$")
+    message(FATAL_ERROR "No maintainer for the Debian package (\"${CPACK_DICT_MAINTAINER}\"): "
+      "configure with -DDICT_PACKAGE_MAINTAINER=\"Name <address>\"")
+  endif()
+  set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_DICT_MAINTAINER}")
+else()
+  message(FATAL_ERROR "No layout for the generator ${CPACK_GENERATOR}")
 endif()
+list(GET CPACK_INSTALL_CMAKE_PROJECTS 0 _dict_tree)
+set(CPACK_INSTALL_CMAKE_PROJECTS
+  "${_dict_tree};dict;kit;/" "${_dict_tree};dict;${_dict_layout};/")

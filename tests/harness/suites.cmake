@@ -207,7 +207,9 @@ endfunction()
 # The installed package and its client stub kit: the tree installed into a
 # prefix (the fixture kit.install), clients built against it three ways and
 # loaded beside the package in the host's shell, Dict_InitStubs refusing,
-# the shell target.
+# the shell target; and the same three ways against an installation moved
+# elsewhere (kit/moved.sh), made once the fixture has read the tree's
+# install manifest, which every install rewrites.
 function(dict_suite_kit)
   dict_builds(dict dictstub)
   set(fixture "kit:${row}")
@@ -218,6 +220,7 @@ function(dict_suite_kit)
     list(APPEND checks default-prefix)
   endif()
   dict_script_checks(kit kit/kit.sh NEEDS "${fixture}" ALONE refusals CHECKS ${checks})
+  dict_script_checks(kit kit/moved.sh NEEDS "${fixture}" CHECKS moved-pkgconfig moved-cmake moved-tea)
 endfunction()
 
 # `cmake --install` into the host's own prefix, after which the host's plain
@@ -363,4 +366,5 @@ function(dict_suite_package-multi)
   dict_case(package-multi unknown-platform NEEDS multi-archive
     COMMAND sh "${DICT_TESTS}/packages/multi.sh" unknown-platform)
 endfunction()
+
 

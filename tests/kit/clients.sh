@@ -14,6 +14,14 @@
 #                         with the host's C compiler and pkg-config --cflags
 #                         --libs dict, where PKG_CONFIG_PATH=PCDIR finds the
 #                         kit's dict.pc (with its variables VAR set to VALUE)
+#   build_client DIR [ARG...]  the client built into DIR with CMake (the
+#                         example's own CMakeLists.txt, given ARGs) for the
+#                         host's architecture, warnings fatal (log DIR.log)
+#   tea_client DIR SHDIR [VAR=VALUE...]  the client built into DIR as a TEA
+#                         configure script builds it: with the variables of
+#                         SHDIR/dictConfig.sh (sourced with each VAR set to
+#                         VALUE) and of the host's tclConfig.sh, and the
+#                         host's C compiler
 #   beside DIR DICTPATH PKGDIR  tests/kit/client.test in the host's shell:
 #                         the client in DIR loaded beside the package that
 #                         DICTPATH (TCLLIBPATH) finds, which must come from
@@ -40,6 +48,30 @@ pkgconfig_client() {
     $cc -shared -fPIC -fvisibility=hidden -Wall -Wextra -Werror -DUSE_TCL_STUBS $ldflags \
         -o "$pc_dir/$client_lib" "$client_src/dictclient.c" \
         $(PKG_CONFIG_PATH="$pc_path" pkg-config $pc_defines --cflags --libs dict)
+}
+
+build_client() {
+    build_dir=$1; shift
+    # shellcheck disable=SC2086
+    CFLAGS=-Werror cmake -S "$client_src" -B "$build_dir" $host_toolchain "$@" >"$build_dir.log" 2>&1 &&
+        cmake --build "$build_dir" >>"$build_dir.log" 2>&1
+}
+
+tea_client() {
+    tea_dir=$1 tea_config=$2/dictConfig.sh
+    shift 2
+    mkdir -p "$tea_dir" && client_index "$tea_dir" || return 1
+    # 8.4's tclConfig.sh writes TCL_STUB_LIB_SPEC with ${TCL_DBGX} in it.
+    # shellcheck disable=SC1090,SC2046,SC2086,SC2154
+    (
+        for tea_var in "$@"; do eval "${tea_var%%=*}=\${tea_var#*=}"; done
+        . "$tea_config" && . "$DICT_HOST_CONFIG" &&
+        eval "TCL_STUB_LIB_SPEC=\"$TCL_STUB_LIB_SPEC\"" &&
+        $cc -shared -fPIC -fvisibility=hidden -Wall -Wextra -Werror -DUSE_TCL_STUBS -DUSE_DICT_STUBS $ldflags \
+            $dict_INCLUDE_SPEC $(echo "$TCL_INCLUDE_SPEC" | sed 's/^-I/-isystem /') \
+            -o "$tea_dir/$client_lib" "$client_src/dictclient.c" \
+            $dict_STUB_LIB_SPEC $TCL_STUB_LIB_SPEC
+    )
 }
 
 beside() {

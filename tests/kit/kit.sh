@@ -187,16 +187,7 @@ client-pkgconfig)
 
 client-tea)
     dir=$tmp/client-tea
-    mkdir -p "$dir"
-    client_index "$dir"
-    # 8.4's tclConfig.sh writes TCL_STUB_LIB_SPEC with ${TCL_DBGX} in it.
-    check "client built from dictConfig.sh and the host's tclConfig.sh" sh -c "
-        . '$kit_prefix/lib/dictConfig.sh' && . '$DICT_HOST_CONFIG' &&
-        eval \"TCL_STUB_LIB_SPEC=\\\"\$TCL_STUB_LIB_SPEC\\\"\" &&
-        $cc -shared -fPIC -fvisibility=hidden -Wall -Wextra -Werror -DUSE_TCL_STUBS -DUSE_DICT_STUBS $ldflags \
-           \$dict_INCLUDE_SPEC \$(echo \"\$TCL_INCLUDE_SPEC\" | sed 's/^-I/-isystem /') \
-           -o '$dir/$client_lib' '$client_src/dictclient.c' \
-           \$dict_STUB_LIB_SPEC \$TCL_STUB_LIB_SPEC"
+    check "client built from dictConfig.sh and the host's tclConfig.sh" tea_client "$dir" "$kit_prefix/lib"
     hidden "$dir/$client_lib"
     beside "$dir" "$kit_prefix/lib" "$kit_pkgdir" ;;
 

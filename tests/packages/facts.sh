@@ -5,7 +5,7 @@
 # of the packages variant: `--target package` has filled DICT_TREE/packages.
 # It sources tests/kit/prefix.sh and tests/kit/clients.sh too: the host's
 # compilers (cc, ldflags, host_toolchain) and the example client (client_*,
-# pkgconfig_client, beside).
+# pkgconfig_client, build_client, beside).
 #
 #   version pkg         the package version; its directory, dict<version>
 #   lib stublib         the file names of the library and the stub library
@@ -34,8 +34,6 @@
 #   loaded SHELL [PATH] what SHELL's `package require dict` gives (the
 #                       version, then the file of the Dict library loaded),
 #                       with TCLLIBPATH=PATH, or none when PATH is absent
-#   build_client DIR [ARG...]  the example client built with CMake for the
-#                       host's architecture, warnings fatal (log DIR.log)
 . "$top/tests/kit/prefix.sh"
 cd "$top" || exit 1
 host_compilers
@@ -118,11 +116,4 @@ loaded() {
     else
         env -u TCLLIBPATH "$1" "$tmp/loaded.tcl" 2>&1 </dev/null | tr -d '\r'
     fi
-}
-
-build_client() {
-    client_dir=$1; shift
-    # shellcheck disable=SC2086
-    CFLAGS=-Werror cmake -S "$client_src" -B "$client_dir" $host_toolchain "$@" >"$client_dir.log" 2>&1 &&
-        cmake --build "$client_dir" >>"$client_dir.log" 2>&1
 }
