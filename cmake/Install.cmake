@@ -11,7 +11,9 @@
 #   lib/dictConfig.sh              TEA-style description for configure scripts
 #   lib/pkgconfig/dict.pc          pkg-config file
 #   lib/cmake/dict/                dictConfig.cmake, dictConfigVersion.cmake
-#   share/man/mann/dict.n, share/man/man3/DictObj.3
+#   share/man/mann/dict.n, share/man/man3/DictObj.3, and beside DictObj.3
+#                                  a link to it for each name of its NAME
+#                                  section (Tcl_DictObjPut.3, ...)
 #
 # <pkgdir> is chosen at install time from the prefix in force then (so
 # `cmake --install build --prefix P` works on any build): DICT_TCL_PKGDIR
@@ -107,6 +109,47 @@ dict_install_package(${args}
   STAGING [==[${PROJECT_BINARY_DIR}/install-staging/${L_COMPONENT}]==])" ${rule})
 endfunction()
 
+# _dict_page_names(OUT PAGE): the names of the manual page PAGE's NAME
+# section (the line after `.SH NAME`, up to ` \-`), as Tcl's installManPage
+# reads them.
+function(_dict_page_names out page)
+  file(STRINGS "${page}" lines)
+  list(FIND lines ".SH NAME" at)
+  if(at LESS 0)
+    message(FATAL_ERROR "${page} has no line \".SH NAME\"")
+  endif()
+  math(EXPR at "${at} + 1")
+  list(GET lines ${at} line)
+  string(REGEX REPLACE " \\\\-.*" "" line "${line}")
+  string(REGEX MATCHALL "[A-Za-z_][A-Za-z0-9_]*" names "${line}")
+  set(${out} "${names}" PARENT_SCOPE)
+endfunction()
+
+# The manual pages as installed, in PROJECT_BINARY_DIR/man: each page in its
+# section's directory and, for every other name of its NAME section, a
+# link to it named for that name, as Tcl installs its own pages (so that
+# `man Tcl_DictObjPut` finds DictObj.3).  A link is a symbolic one, or on
+# Windows, which has none that an unzip makes, a page that includes the
+# other (`.so man3/DictObj.3`).
+set(_dict_man "${PROJECT_BINARY_DIR}/man")
+file(REMOVE_RECURSE "${_dict_man}")
+foreach(_dict_page ${PROJECT_SOURCE_DIR}/doc/dict.n ${PROJECT_SOURCE_DIR}/doc/DictObj.3)
+  get_filename_component(_dict_file "${_dict_page}" NAME)
+  get_filename_component(_dict_base "${_dict_page}" NAME_WE)
+  string(REGEX REPLACE "^.*\\." "" _dict_section "${_dict_page}")
+  set(_dict_dir "${_dict_man}/man${_dict_section}")
+  configure_file("${_dict_page}" "${_dict_dir}/${_dict_file}" COPYONLY)
+  _dict_page_names(_dict_names "${_dict_page}")
+  list(REMOVE_ITEM _dict_names "${_dict_base}")
+  foreach(_dict_name IN LISTS _dict_names)
+    if(WIN32)
+      file(WRITE "${_dict_dir}/${_dict_name}.${_dict_section}" ".so man${_dict_section}/${_dict_file}\n")
+    else()
+      file(CREATE_LINK "${_dict_file}" "${_dict_dir}/${_dict_name}.${_dict_section}" SYMBOLIC)
+    endif()
+  endforeach()
+endforeach()
+
 # --- Install rules --------------------------------------------------------
 
 # What every layout has.
@@ -119,10 +162,7 @@ write_basic_package_version_file(
   VERSION ${PROJECT_VERSION}
   COMPATIBILITY SameMajorVersion)
 install(FILES ${PROJECT_BINARY_DIR}/dictConfigVersion.cmake DESTINATION ${DICT_CMAKE_DIR} COMPONENT kit)
-install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/doc/dict.n
-  DESTINATION ${CMAKE_INSTALL_MANDIR}/mann COMPONENT kit)
-install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/doc/DictObj.3
-  DESTINATION ${CMAKE_INSTALL_MANDIR}/man3 COMPONENT kit)
+install(DIRECTORY "${_dict_man}/" DESTINATION ${CMAKE_INSTALL_MANDIR} COMPONENT kit)
 
 # The layout of `cmake --install`.
 if(DICT_TCL_PKGDIR)

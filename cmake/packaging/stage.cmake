@@ -10,7 +10,8 @@
 #     Windows, a DLL that imports from more than the system DLLs or
 #     exports more than the public names;
 #  3. DEB: Debian's own tidy-ups: the manual pages of section n in section
-#     3tcl, every page compressed, the changelog;
+#     3tcl, every page compressed (and the links to a page then name the
+#     compressed page), the changelog;
 #  4. fails when any staged file names the staging, source or build
 #     directory.
 
@@ -92,12 +93,18 @@ if(CPACK_GENERATOR STREQUAL "DEB")
   if(NOT _left)
     file(REMOVE_RECURSE "${_man}/mann")
   endif()
-  # Every page compressed.
+  # Every page compressed; a link to a page, to the compressed page.
   file(GLOB_RECURSE _manpages "${_man}/*")
   foreach(_page IN LISTS _manpages)
-    execute_process(COMMAND "${CPACK_DICT_GZIP}" -9n "${_page}" RESULT_VARIABLE _rc)
-    if(NOT _rc EQUAL 0)
-      message(FATAL_ERROR "gzip ${_page} failed")
+    if(IS_SYMLINK "${_page}")
+      file(READ_SYMLINK "${_page}" _target)
+      file(REMOVE "${_page}")
+      file(CREATE_LINK "${_target}.gz" "${_page}.gz" SYMBOLIC)
+    else()
+      execute_process(COMMAND "${CPACK_DICT_GZIP}" -9n "${_page}" RESULT_VARIABLE _rc)
+      if(NOT _rc EQUAL 0)
+        message(FATAL_ERROR "gzip ${_page} failed")
+      endif()
     endif()
   endforeach()
 

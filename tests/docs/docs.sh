@@ -8,7 +8,12 @@
 #                            subcommands that our dict command reports;
 #                            DictObj.3 names every function of the exported
 #                            table (as include/dict.h declares it) and
-#                            Dict_InitStubs in NAME, SYNOPSIS and DESCRIPTION
+#                            Dict_InitStubs in NAME, SYNOPSIS and DESCRIPTION;
+#                            its NAME section, which the install rules read
+#                            for its links, names exactly the C functions
+#                            that the library exports (cmake/exports.map:
+#                            Tcl_*, but the command procedure Tcl_*Cmd) and
+#                            Dict_InitStubs
 #   docs.sh script-examples  the examples of dict.n give the results that
 #                            the page states (tests/docs/examples.tcl)
 #   docs.sh c-examples       the C examples of DictObj.3 compile, as the page
@@ -16,12 +21,15 @@
 #                            load beside our package and give the results
 #                            that the page states
 #   docs.sh installed        the pages are installed under share/man/mann
-#                            and share/man/man3
+#                            and share/man/man3, and beside DictObj.3 a link
+#                            to it for every other name of its NAME section,
+#                            so that `man NAME` shows it
 . "$(dirname "$0")/../harness/lib.sh"
 . "$top/tests/kit/prefix.sh"
 cd "$top" || exit 1
 kit_installed
 export TCLLIBPATH="$kit_prefix/lib"
+. "$top/tests/docs/pages.sh"
 
 case ${1:-} in
 render)
@@ -67,6 +75,16 @@ coverage)
         ok "DictObj.3 describes the 11 table functions and Dict_InitStubs"
     else
         fail "DictObj.3 describes the 11 table functions and Dict_InitStubs ($fcount names; missing:$missing)"
+    fi
+
+    exported=$( { sed -n 's/^[[:space:]]*\(Tcl_[A-Za-z]*\);.*/\1/p' cmake/exports.map | grep -v 'Cmd$'
+                  echo Dict_InitStubs; } | sort)
+    named=$(page_names doc/DictObj.3 | sort)
+    if [ -n "$named" ] && [ "$named" = "$exported" ]; then
+        ok "the NAME section of DictObj.3 and cmake/exports.map agree: $(echo $named | wc -w) functions"
+    else
+        fail "the NAME section of DictObj.3 and cmake/exports.map agree"
+        echo "exports.map: $(echo $exported)" | indent; echo "NAME: $(echo $named)" | indent
     fi ;;
 
 script-examples)
@@ -136,7 +154,30 @@ installed)
         else
             fail "$(basename "$page") installed under share/man/$(dirname "$page")"
         fi
-    done ;;
+    done
+    man3=$kit_prefix/share/man/man3
+    page_links "$man3" "" symlink
+    if [ "$links" -gt 0 ] && [ -z "$bad" ]; then
+        ok "share/man/man3 has a link to DictObj.3 for each of the $links other names of its NAME section"
+    else
+        fail "share/man/man3 has a link to DictObj.3 for each other name of its NAME section (not:$bad)"
+        ls -l "$man3" | indent
+    fi
+    if ! command -v man >/dev/null 2>&1; then
+        [ "$(id -u)" = 0 ] && die "man is not installed (tests/deps/kit-and-docs.txt lists man-db)"
+        say "man is not installed, and this user is not root to install it: man NAME not tried"
+    else
+        unfound=""
+        for name in $(page_names doc/DictObj.3); do
+            where=$(man -M "$kit_prefix/share/man" -w "$name" 2>/dev/null)
+            [ "$where" = "$man3/DictObj.3" ] || unfound="$unfound $name ($where)"
+        done
+        if [ -z "$unfound" ]; then
+            ok "man -M PREFIX/share/man NAME finds DictObj.3 for each name of its NAME section"
+        else
+            fail "man -M PREFIX/share/man NAME finds DictObj.3 for each name of its NAME section; not for:$unfound"
+        fi
+    fi ;;
 
 *)
     die "docs.sh: no check \"${1:-}\"" ;;

@@ -3,14 +3,18 @@
 # directory):
 #
 #   archive.sh top-directory  one top directory, dict<version>/
-#   archive.sh layout         below it the files of `cmake --install` of the
-#                             tree, laid out as under a prefix but for the
-#                             package directory's, which are at the top;
-#                             headers, CMake files and manual pages are the
-#                             installed ones, but for the Tcl that the CMake
-#                             files name: the package's (the tree's
-#                             DICT_PACKAGE_TCL_INCLUDE_DIR and _STUB_LIBRARY); the source's licence at the
-#                             top
+#   archive.sh layout         below it the files (and links) of `cmake
+#                             --install` of the tree, laid out as under a
+#                             prefix but for the package directory's, which
+#                             are at the top; headers, CMake files and
+#                             manual pages are the installed ones, but for
+#                             the Tcl that the CMake files name: the
+#                             package's (the tree's
+#                             DICT_PACKAGE_TCL_INCLUDE_DIR and
+#                             _STUB_LIBRARY); a link to DictObj.3 for each
+#                             name of its NAME section (on Windows a page
+#                             that includes it); the source's licence at
+#                             the top
 #   archive.sh relocatable    the kit follows the unpacked directory: dict.pc
 #                             names it (and the package's Tcl, as layout
 #                             tells), dictConfig.sh sets the installed
@@ -19,6 +23,7 @@
 #                             set when neither is
 . "$(dirname "$0")/../harness/lib.sh"
 . "$top/tests/packages/facts.sh"
+. "$top/tests/docs/pages.sh"
 
 u=$tmp/unpacked
 unpack "$u" || die "unpack $archive"
@@ -49,9 +54,9 @@ top-directory)
     fi ;;
 layout)
     install_ref
-    { (cd "$ref" && find . -type f | sed 's|^\./||' | sed "s|^$refpkg/|TOP/|")
+    { (cd "$ref" && find . ! -type d | sed 's|^\./||' | sed "s|^$refpkg/|TOP/|")
       [ -f "$DICT_SOURCE_DIR/LICENSE" ] && echo TOP/LICENSE; } | sort >"$tmp/ref.list"
-    (cd "$u/$pkg" && find . -type f | sed 's|^\./||' | sed 's|^\([^/]*\)$|TOP/\1|' | sort) >"$tmp/tgz.list"
+    (cd "$u/$pkg" && find . ! -type d | sed 's|^\./||' | sed 's|^\([^/]*\)$|TOP/\1|' | sort) >"$tmp/tgz.list"
     if [ -s "$tmp/ref.list" ] && cmp -s "$tmp/ref.list" "$tmp/tgz.list"; then
         ok "$(wc -l <"$tmp/tgz.list" | tr -d ' ') files, laid out as cmake --install lays them out"
     else
@@ -77,6 +82,13 @@ layout)
         ok "headers, CMake files, manual pages ($same files) are the installed ones"
     else
         fail "files that differ from the install:${differ:- (none compared)}"
+    fi
+    case $archive in *.zip) form=so ;; *) form=symlink ;; esac
+    page_links "$u/$pkg/share/man/man3" "" $form
+    if [ "$links" -gt 0 ] && [ -z "$bad" ]; then
+        ok "share/man/man3: a link to DictObj.3 ($form) for each of the $links other names of its NAME section"
+    else
+        fail "share/man/man3: a link to DictObj.3 ($form) for each other name of its NAME section (not:$bad)"
     fi
     if [ ! -f "$DICT_SOURCE_DIR/LICENSE" ]; then
         say "the source has no LICENSE: none in the archive, as laid out above"

@@ -8,10 +8,13 @@
 #   deb.sh contents   the archive's library and its pkgIndex.tcl in
 #                     /usr/lib/tcltk/<triplet>/dict<version>/, a directory
 #                     that the row's stock shell searches; the copyright
-#                     file, machine-readable, grants LICENSE's terms
+#                     file, machine-readable, grants LICENSE's terms; the
+#                     manual pages compressed, with a link to DictObj.3.gz
+#                     for each name of its NAME section
 #   deb.sh lintian    lintian reports no error (warnings are shown)
 . "$(dirname "$0")/../harness/lib.sh"
 . "$top/tests/packages/facts.sh"
+. "$top/tests/docs/pages.sh"
 
 u=$tmp/unpacked
 unpack "$u" || die "tar -xzf $archive"
@@ -65,6 +68,15 @@ contents)
         ok "the copyright file grants the BSD 2-Clause licence of LICENSE, machine-readable ($holders)"
     else
         fail "the copyright file grants the BSD 2-Clause licence of LICENSE, machine-readable"; indent <"$c"
+    fi
+    man3=$tmp/deb/usr/share/man/man3
+    page_links "$man3" .gz symlink
+    compressed=$(find "$tmp/deb/usr/share/man" -type f ! -name '*.gz')
+    if [ "$links" -gt 0 ] && [ -z "$bad" ] && [ -f "$man3/DictObj.3.gz" ] && [ -z "$compressed" ]; then
+        ok "manual pages compressed, and a link to DictObj.3.gz for each of the $links other names of its NAME section"
+    else
+        fail "manual pages compressed, and a link to DictObj.3.gz for each other name of its NAME section (not:$bad; uncompressed: $compressed)"
+        dpkg-deb -c "$d" | grep share/man | indent
     fi ;;
 lintian)
     if ! command -v lintian >/dev/null 2>&1; then
