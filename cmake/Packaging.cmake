@@ -90,8 +90,8 @@ endif()
 set(DICT_PACKAGE_GLIBC_MAX "${_dict_glibc}" CACHE STRING
   "Newest glibc symbol version the packaged library may require")
 
-# The holders of the copyright and the terms of LICENSE, which Debian's
-# copyright file states.
+# The holders of the copyright and the terms of LICENSE: Debian's copyright
+# file states them, and the package's maintainers are its holders.
 set(_dict_license "${PROJECT_SOURCE_DIR}/LICENSE")
 set(DICT_COPYRIGHT "")
 set(DICT_LICENSE_TERMS "")
@@ -102,6 +102,7 @@ if(EXISTS "${_dict_license}")
   foreach(_dict_line IN LISTS _dict_lines)
     if(_dict_line MATCHES "^Copyright \\(c\\) ([0-9]+), (.*)$")
       set(DICT_COPYRIGHT "${CMAKE_MATCH_1} ${CMAKE_MATCH_2}")
+      set(_dict_holders "${CMAKE_MATCH_2}")
       set(_dict_terms ON)
     elseif(_dict_terms)
       # The License paragraph: every line indented, an empty one " .".
@@ -115,8 +116,21 @@ if(EXISTS "${_dict_license}")
   string(REGEX REPLACE "\n$" "" DICT_LICENSE_TERMS "${DICT_LICENSE_TERMS}")
 endif()
 
+# The Maintainer field of the Debian package: the project's maintainers,
+# who are the holders of its copyright ("the dict authors"), at an address
+# of the domain reserved as never to resolve (RFC 2606): the project
+# publishes none.  Whoever makes packages for others names themselves.
+if(_dict_holders)
+  string(SUBSTRING "${_dict_holders}" 0 1 _dict_first)
+  string(SUBSTRING "${_dict_holders}" 1 -1 _dict_rest)
+  string(TOUPPER "${_dict_first}" _dict_first)
+  set(_dict_maintainer "${_dict_first}${_dict_rest} <maintainers@dict.invalid>")
+endif()
 set(DICT_PACKAGE_MAINTAINER "" CACHE STRING
-  "Maintainer field of the Debian package (empty: the author of the last commit)")
+  "Maintainer field of the Debian package, \"Name <address>\" (empty: ${_dict_maintainer})")
+if(DICT_PACKAGE_MAINTAINER)
+  set(_dict_maintainer "${DICT_PACKAGE_MAINTAINER}")
+endif()
 
 find_program(DICT_GZIP gzip)
 mark_as_advanced(DICT_GZIP)
@@ -237,7 +251,7 @@ set(CPACK_DICT_SYSTEM "${CMAKE_SYSTEM_NAME}")
 set(CPACK_DICT_LIBRARY_FILE "${DICT_LIBRARY_FILE}")
 set(CPACK_DICT_TRIPLET "${_dict_triplet}")
 set(CPACK_DICT_GLIBC_MAX "${DICT_PACKAGE_GLIBC_MAX}")
-set(CPACK_DICT_MAINTAINER "${DICT_PACKAGE_MAINTAINER}")
+set(CPACK_DICT_MAINTAINER "${_dict_maintainer}")
 set(CPACK_DICT_OBJDUMP "${CMAKE_OBJDUMP}")
 set(CPACK_DICT_READELF "${CMAKE_READELF}")
 set(CPACK_DICT_STRIP "${CMAKE_STRIP}")

@@ -42,13 +42,6 @@ if(CPACK_GENERATOR MATCHES "^(TGZ|ZIP)$")
 elseif(CPACK_GENERATOR STREQUAL "DEB")
   set(_dict_layout debian)
   set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-  if(NOT CPACK_DICT_MAINTAINER)
-    find_program(_dict_git git)
-    if(_dict_git)
-      execute_process(COMMAND "${_dict_git}" -C "${CPACK_DICT_SOURCE_DIR}" log -1 "--format=%an <%ae>"
-        OUTPUT_VARIABLE CPACK_DICT_MAINTAINER OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
-    endif()
-  endif()
   if(NOT CPACK_DICT_MAINTAINER MATCHES "^[^<>]+ <[^<>@ ]+@[^<>@ ]+>$")
     message(FATAL_ERROR "No maintainer for the Debian package (\"${CPACK_DICT_MAINTAINER}\"): "
       "configure with -DDICT_PACKAGE_MAINTAINER=\"Name <address>\"")

@@ -4,7 +4,11 @@
 #   deb.sh metadata   package tcl-dict, the version, the tree's
 #                     architecture, a Depends line that is what the
 #                     library needs (the newest glibc version of its
-#                     symbols) and libtcl8.6, a maintainer, a description
+#                     symbols) and libtcl8.6, a maintainer, a description;
+#                     the maintainer is the tree's DICT_PACKAGE_MAINTAINER,
+#                     by default the holders of LICENSE's copyright, and
+#                     packaging with another names that one in the field
+#                     and the changelog
 #   deb.sh contents   the archive's library and its pkgIndex.tcl in
 #                     /usr/lib/tcltk/<triplet>/dict<version>/, a directory
 #                     that the row's stock shell searches; the copyright
@@ -40,6 +44,34 @@ metadata)
         ok "a description of $lines lines, a maintainer ($(field Maintainer))"
     else
         fail "a description of 3 lines or more, a maintainer"; dpkg-deb -f "$d" | indent
+    fi
+    maintainer=$(tree_setting DICT_PACKAGE_MAINTAINER)
+    holders=$(sed -n 's/^Copyright (c) [0-9]*, \(.*\)$/\1/p' "$top/LICENSE")
+    got=$(field Maintainer)
+    if [ -n "$maintainer" ]; then
+        expected="the tree's DICT_PACKAGE_MAINTAINER" right=$([ "$got" = "$maintainer" ] && echo yes)
+    else
+        expected="the holders of LICENSE's copyright, $holders"
+        right=$(echo "$got" | grep -ix "$holders <[^<>@ ]*@[^<>@ ]*>")
+    fi
+    if [ -n "$holders" ] && [ -n "$right" ]; then
+        ok "the maintainer is $expected: $got"
+    else
+        fail "the maintainer is $expected: $got"
+    fi
+    other="A Packager <packager@example.org>"
+    if cpack --config "$DICT_TREE/CPackConfig.cmake" -G DEB -B "$tmp/other" -D "CPACK_DICT_MAINTAINER=$other" \
+            >"$tmp/cpack.log" 2>&1; then
+        od=$tmp/other/packages/$deb
+        cl=$(dpkg-deb --fsys-tarfile "$od" | tar -xO ./usr/share/doc/$debname/changelog.gz | gzip -dc | tail -n 1)
+        if [ "$(dpkg-deb -f "$od" Maintainer)" = "$other" ] && case $cl in " -- $other  "*) true ;; *) false ;; esac; then
+            ok "packaged with another maintainer, the field and the changelog name that one"
+        else
+            fail "packaged with another maintainer ($other), the field and the changelog name that one"
+            echo "Maintainer: $(dpkg-deb -f "$od" Maintainer)" | indent; echo "changelog: $cl" | indent
+        fi
+    else
+        indent <"$tmp/cpack.log"; fail "cpack -D CPACK_DICT_MAINTAINER=\"$other\""
     fi ;;
 contents)
     dpkg-deb -x "$d" "$tmp/deb" || die "dpkg-deb -x $deb"
