@@ -3,18 +3,10 @@
 # each, the time their members carry, and the maintainer of the Debian
 # package.
 
-# SOURCE_DATE_EPOCH, when not given, is the date of the last commit, so
-# that packaging one commit twice gives the same archives.
-if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
-  find_program(_dict_git git)
-  if(_dict_git)
-    execute_process(COMMAND "${_dict_git}" -C "${CPACK_DICT_SOURCE_DIR}" log -1 --format=%ct
-      OUTPUT_VARIABLE _dict_epoch OUTPUT_STRIP_TRAILING_WHITESPACE
-      RESULT_VARIABLE _dict_rc ERROR_QUIET)
-    if(_dict_rc EQUAL 0 AND _dict_epoch MATCHES "^[0-9]+$")
-      set(ENV{SOURCE_DATE_EPOCH} "${_dict_epoch}")
-    endif()
-  endif()
+include("${CMAKE_CURRENT_LIST_DIR}/sourceDate.cmake")
+dict_source_date_epoch(_dict_epoch "${CPACK_DICT_SOURCE_DIR}")
+if(NOT _dict_epoch STREQUAL "")
+  set(ENV{SOURCE_DATE_EPOCH} "${_dict_epoch}")
 endif()
 
 # The rest concerns the binary packages; a source package (package_source)

@@ -11,8 +11,9 @@
 # on (platform.tcl), and LICENSE -- what a starkit, a shared network drive
 # or an installation for several platforms needs.  Beside them it copies
 # every platform's own packages, and writes one SHA256SUMS over all of them.
-# The members carry SOURCE_DATE_EPOCH (default: that of the environment, else
-# 0), so that the same packages give the same archives.
+# The members carry SOURCE_DATE_EPOCH (given, or that of the environment,
+# else the date of the last commit: sourceDate.cmake), as the packages of
+# each platform do, so that the same packages give the same archives.
 
 cmake_minimum_required(VERSION 3.19)
 foreach(_var VERSION OUT PACKAGES)
@@ -22,10 +23,8 @@ foreach(_var VERSION OUT PACKAGES)
 endforeach()
 get_filename_component(_source "${CMAKE_CURRENT_LIST_DIR}/../.." ABSOLUTE)
 if(NOT DEFINED SOURCE_DATE_EPOCH)
-  set(SOURCE_DATE_EPOCH "$ENV{SOURCE_DATE_EPOCH}")
-endif()
-if(SOURCE_DATE_EPOCH STREQUAL "")
-  set(SOURCE_DATE_EPOCH 0)
+  include("${CMAKE_CURRENT_LIST_DIR}/sourceDate.cmake")
+  dict_source_date_epoch(SOURCE_DATE_EPOCH "${_source}")
 endif()
 
 set(_pkg "dict${VERSION}")
@@ -86,8 +85,11 @@ file(REMOVE_RECURSE "${_work}")
 # time.
 file(GLOB_RECURSE _members RELATIVE "${OUT}" "${OUT}/${_pkg}/*")
 list(SORT _members)
-set(ENV{SOURCE_DATE_EPOCH} "${SOURCE_DATE_EPOCH}")
-string(TIMESTAMP _mtime "%Y-%m-%d %H:%M:%S UTC" UTC)
+set(_mtime "")
+if(NOT SOURCE_DATE_EPOCH STREQUAL "")
+  set(ENV{SOURCE_DATE_EPOCH} "${SOURCE_DATE_EPOCH}")
+  string(TIMESTAMP _mtime "--mtime=%Y-%m-%d %H:%M:%S UTC" UTC)
+endif()
 foreach(_format gnutar zip)
   if(_format STREQUAL "zip")
     set(_file "dict-${VERSION}-multi.zip")
@@ -97,7 +99,7 @@ foreach(_format gnutar zip)
     set(_mode cfz)
   endif()
   execute_process(COMMAND ${CMAKE_COMMAND} -E tar ${_mode} "${_file}" --format=${_format}
-      "--mtime=${_mtime}" -- ${_members}
+      ${_mtime} -- ${_members}
     WORKING_DIRECTORY "${OUT}" RESULT_VARIABLE _status)
   if(NOT _status EQUAL 0)
     message(FATAL_ERROR "multi.cmake: making ${_file} failed")

@@ -7,8 +7,11 @@
 #                                 SHA256SUMS over every package, from the
 #                                 packages trees whose hosts are here; the
 #                                 archive holds one directory, its index,
-#                                 LICENSE and each platform's library, and is
-#                                 unpacked for the other tests (the fixture
+#                                 LICENSE and each platform's library, every
+#                                 member dated as the platforms' packages
+#                                 (the last commit's date, or
+#                                 SOURCE_DATE_EPOCH), and is unpacked for
+#                                 the other tests (the fixture
 #                                 multi-archive)
 #   multi.sh unknown-platform     on a platform it holds no library for,
 #                                 package require dict fails naming the
@@ -22,6 +25,7 @@
 # tree that runs the matrix.
 . "$(dirname "$0")/../harness/lib.sh"
 . "$top/tests/packages/platform.sh"
+. "$top/tests/packages/dates.sh"
 what=$1; shift
 multi=$(cd "$DICT_HOSTS_ENV_DIR/.." && pwd)/multi
 pkg=dict$DICT_VERSION
@@ -58,6 +62,19 @@ build)
     else
         fail "the multi-platform archives hold $pkg/ with its index, LICENSE and each platform's library"
         { echo "want:"; echo "$want"; echo "tar.gz:"; echo "$tgz"; echo "zip:"; echo "$zip"; } | indent
+    fi
+    source_date
+    if [ -z "$want" ]; then
+        say "not a git checkout and no SOURCE_DATE_EPOCH: the members carry the times of the files, not checked"
+    else
+        for a in tar.gz zip; do
+            times=$(member_times "$multi/packages/dict-$DICT_VERSION-multi.$a")
+            if [ "$times" = "$shown" ]; then
+                ok "every member of dict-$DICT_VERSION-multi.$a carries $shown ($what)"
+            else
+                fail "every member of dict-$DICT_VERSION-multi.$a carries $shown ($what); they carry: $(echo "$times" | tr '\n' ' ')"
+            fi
+        done
     fi
     mkdir -p "$multi/unpacked"
     check "the .zip unpacks for the other tests" unzip -q "$multi/packages/dict-$DICT_VERSION-multi.zip" -d "$multi/unpacked"

@@ -14,21 +14,11 @@
 #                            SOURCE_DATE_EPOCH=946684800 dates every member
 #                            and the changelog entry 2000-01-01
 #
-# On Windows the one package is the zip, whose members' times zipinfo reads
-# (in UTC, from their Unix time field).
+# On Windows the one package is the zip (tests/packages/dates.sh reads the
+# times of every kind of package).
 . "$(dirname "$0")/../harness/lib.sh"
 . "$top/tests/packages/facts.sh"
-
-# member_times PACKAGE: the distinct times of its members, in UTC.
-member_times() {
-    case $1 in
-        *.deb) dpkg-deb --fsys-tarfile "$1" | TZ=UTC tar --full-time -tv | awk '{print $4 " " $5}' ;;
-        *.zip) TZ=UTC unzip -Z -T "$1" | awk '$1 ~ /^[-d]/ {t = $7
-                   print substr(t, 1, 4) "-" substr(t, 5, 2) "-" substr(t, 7, 2) " " \
-                         substr(t, 10, 2) ":" substr(t, 12, 2) ":" substr(t, 14, 2)}' ;;
-        *) TZ=UTC tar --full-time -tvzf "$1" | awk '{print $4 " " $5}' ;;
-    esac | sort -u
-}
+. "$top/tests/packages/dates.sh"
 epoch=$(date -u -d "$(member_times "$packages/$archive") UTC" +%s 2>/dev/null)
 
 case ${1:-} in
@@ -76,15 +66,9 @@ rebuild)
         fi
     done ;;
 dates)
-    if [ -n "${SOURCE_DATE_EPOCH:-}" ]; then
-        want=$SOURCE_DATE_EPOCH what="SOURCE_DATE_EPOCH"
-    elif want=$(git -C "$DICT_SOURCE_DIR" log -1 --format=%ct 2>/dev/null) && [ -n "$want" ]; then
-        what="the last commit's date"
-    else
-        want=""
+    source_date
+    [ -n "$want" ] ||
         say "not a git checkout and no SOURCE_DATE_EPOCH: the packages carry the times of the files, not checked"
-    fi
-    [ -n "$want" ] && shown=$(date -u -d "@$want" '+%F %T')
     [ -n "$want" ] && for p in $made; do
         times=$(member_times "$packages/$p")
         if [ "$times" = "$shown" ]; then
