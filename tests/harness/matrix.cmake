@@ -101,7 +101,7 @@ dict_run(coverage tcl8.6-amd64 coverage)
 set(DICT_PACKAGE_SUITES package-checksums package-archive package-library package-deb
     package-install package-portability package-reproducible)
 dict_run(packages tcl8.6-amd64 ${DICT_PACKAGE_SUITES} package-load package-client)
-dict_run(packages tcl8.4-amd64 FROM tcl8.6-amd64 package-load package-client)
+dict_run(packages tcl8.4-amd64 FROM tcl8.6-amd64 package-load package-client package-vfs)
 dict_run(packages tcl8.4-amd64-threads FROM tcl8.6-amd64 package-load package-client)
 dict_run(packages tcl8.6-i386 ${DICT_PACKAGE_SUITES} package-load package-client)
 dict_run(packages tcl8.4-i386 FROM tcl8.6-i386 package-load package-client)
@@ -125,8 +125,9 @@ list(REMOVE_ITEM DICT_FOREIGN_PACKAGE_SUITES package-deb)
 dict_run(packages tcl8.4-ppc64 ${DICT_FOREIGN_PACKAGE_SUITES} package-load package-client)
 
 # The one directory for every platform, made from all of those packages
-# and loaded, unchanged, by every host described.
-dict_run(packages tcl8.6-amd64 package-multi)
+# and loaded, unchanged, by every host described; its zip mounted as a
+# virtual file system (on 8.4 the test says why it cannot be).
+dict_run(packages tcl8.6-amd64 package-multi package-vfs)
 get_property(_hosts GLOBAL PROPERTY DICT_HOSTS)
 foreach(host IN LISTS _hosts)
   dict_run(multi ${host} script)

@@ -367,4 +367,9 @@ function(dict_suite_package-multi)
     COMMAND sh "${DICT_TESTS}/packages/multi.sh" unknown-platform)
 endfunction()
 
+# The multi-platform zip as a starkit holds packages: mounted as a virtual
+# file system in the row's host, its library loaded from inside it.
+function(dict_suite_package-vfs)
+  dict_case(package-vfs mount NEEDS multi-archive COMMAND sh "${DICT_TESTS}/packages/multi.sh" vfs)
+endfunction()
 

@@ -16,6 +16,14 @@
 #   multi.sh unknown-platform     on a platform it holds no library for,
 #                                 package require dict fails naming the
 #                                 platform, not with a loader error
+#   multi.sh vfs                  the zip, not unpacked, mounted as a virtual
+#                                 file system in the host's shell (Tcl 8.6,
+#                                 with Debian's tcl-vfs: vfs::zip::Mount),
+#                                 as a starkit holds its packages: that
+#                                 directory alone on auto_path, package
+#                                 require dict loads the library of the
+#                                 host's platform from inside the archive,
+#                                 and dict works
 #   multi.sh run COMMAND...       runs COMMAND (a script test in the host's
 #                                 shell) with the unpacked directory alone
 #                                 on TCLLIBPATH, expecting its index to load
@@ -90,6 +98,35 @@ if {[catch {package require dict} message]} {puts $message} else {puts "loaded: 
             ok "a platform with no library is refused by name: $out" ;;
         *) fail "a platform with no library is refused by name"; echo "$out" | indent ;;
     esac
+    summary ;;
+vfs)
+    [ "$DICT_HOST_TCL" = 8.4 ] &&
+        skip "Tcl 8.4 has no virtual file system for a zip here: Debian's tcl-vfs is built for Tcl 8.6, and its zip driver inflates members with the zlib command that Tcl has only from 8.6 on; on 8.4 it takes tclvfs and a zlib extension built for 8.4"
+    zip=$multi/packages/dict-$DICT_VERSION-multi.zip
+    [ -f "$zip" ] || die "the multi-platform zip is not made (fixture multi-archive)"
+    platform=$(package_platform "$DICT_HOST_SYSTEM" "$DICT_HOST_ARCH")
+    out=$(host_run "if {[catch {package require vfs::zip} m]} {puts \"no vfs::zip: \$m\"; exit}
+vfs::zip::Mount {$zip} {$zip}
+set auto_path [list {$zip}]
+puts [package require dict]
+foreach l [info loaded] {if {[lindex \$l 1] eq {Dict}} {puts [lindex \$l 0]}}
+set d [dict create a 1 b 2]
+dict set d c 3
+dict incr d a 5
+puts [list [dict get \$d a] [dict size \$d] [lsort [dict keys \$d]] [dict exists \$d b]]" -u TCLLIBPATH)
+    case $out in
+        "no vfs::zip: "*)
+            [ "$(id -u)" = 0 ] && die "$out (tests/deps/packaging.txt lists tcl-vfs)"
+            skip "$out: tcl-vfs is not installed, and this user is not root to install it" ;;
+    esac
+    if [ "$out" = "$DICT_VERSION
+$zip/$pkg/$platform/$(package_library "$platform" "$DICT_VERSION")
+6 3 {a b c} 1" ]; then
+        ok "$DICT_HOST: the zip mounted with vfs::zip, package require dict loads $platform's library from inside it, and dict works"
+    else
+        fail "$DICT_HOST: the zip mounted with vfs::zip, package require dict loads $platform's library from inside it, and dict works"
+        echo "$out" | indent
+    fi
     summary ;;
 run)
     platform=$(package_platform "$DICT_HOST_SYSTEM" "$DICT_HOST_ARCH")
