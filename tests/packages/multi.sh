@@ -134,6 +134,8 @@ run)
     DICT_LIBRARY=$multi/unpacked/$pkg/$platform/$(basename "$DICT_LIBRARY")
     [ -f "$DICT_LIBRARY" ] || die "the multi-platform directory holds no library for $platform ($DICT_LIBRARY)"
     export TCLLIBPATH DICT_LIBRARY
+    # exec runs no EXIT trap: the scratch directory goes first.
+    rm -rf "$tmp"
     exec "$@" ;;
 *)
     die "multi.sh: no check \"$what\"" ;;
