@@ -36,25 +36,73 @@ set(DICT_HARNESS_OUT "${PROJECT_BINARY_DIR}/harness")
 
 # --- hosts --------------------------------------------------------------------
 
+# The facts of a host, the one list that an entry's parsing, its storage
+# and its file for the shell side (DICT_HOST_KEY=value) follow: KEY:KIND,
+# KIND a word, a list of words or a flag (written 1 or 0), and :required
+# when every entry must give it.  What each means is told in
+# tests/hosts/hosts.cmake.
+set(DICT_HOST_FACTS
+  TCL:word:required ARCH:word:required WORDSIZE:word:required SYSTEM:word THREADED:flag
+  PROVIDER:list:required TCLSH:word:required CONFIG:word:required EMULATOR:list
+  TOOLCHAIN:word PACKAGES:list STUBS:word)
+
+# dict_host_facts(OUT [KIND]): the keys of DICT_HOST_FACTS, or those of one
+# KIND (word, list, flag, required).
+function(dict_host_facts out)
+  set(keys "")
+  foreach(fact IN LISTS DICT_HOST_FACTS)
+    string(REPLACE ":" ";" parts "${fact}")
+    list(POP_FRONT parts key)
+    if(NOT ARGN OR ARGN IN_LIST parts)
+      list(APPEND keys ${key})
+    endif()
+  endforeach()
+  set(${out} ${keys} PARENT_SCOPE)
+endfunction()
+
+# dict_host(NAME FACTS...): one entry of tests/hosts/hosts.cmake, stored as
+# the global properties DICT_HOST_NAME_KEY, each path made whole: the shell
+# and tclConfig.sh below the host's prefix (DICT_HOSTS_DIR/NAME, stored as
+# PREFIX), a toolchain below cmake/toolchains/ (a name alone) or the
+# source, an emulator that is a script of the project's below the source.
+# STATE is the file its fixture leaves its state in.
 function(dict_host name)
-  cmake_parse_arguments(H "THREADED" "TCL;ARCH;WORDSIZE;SYSTEM;TCLSH;CONFIG;TOOLCHAIN;STUBS"
-    "PROVIDER;EMULATOR;PACKAGES" ${ARGN})
-  foreach(key TCL ARCH WORDSIZE PROVIDER TCLSH CONFIG)
+  dict_host_facts(flags flag)
+  dict_host_facts(words word)
+  dict_host_facts(lists list)
+  cmake_parse_arguments(H "${flags}" "${words}" "${lists}" ${ARGN})
+  if(H_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "host ${name}: \"${H_UNPARSED_ARGUMENTS}\" is no fact of a host (tests/hosts/hosts.cmake)")
+  endif()
+  dict_host_facts(required required)
+  foreach(key IN LISTS required)
     if(NOT H_${key})
       message(FATAL_ERROR "host ${name}: ${key} is not given (tests/hosts/hosts.cmake)")
     endif()
   endforeach()
-  if(NOT H_SYSTEM)
-    set(H_SYSTEM Linux)
-  endif()
   get_property(known GLOBAL PROPERTY DICT_HOSTS)
   if(name IN_LIST known)
     message(FATAL_ERROR "host ${name} is described twice (tests/hosts/hosts.cmake)")
   endif()
-  # A toolchain, or an emulator that is a script of the project's
-  # (tests/hosts/wine.sh), given below the source.
-  if(H_TOOLCHAIN AND NOT IS_ABSOLUTE "${H_TOOLCHAIN}")
-    set(H_TOOLCHAIN "${PROJECT_SOURCE_DIR}/${H_TOOLCHAIN}")
+  if(NOT H_SYSTEM)
+    set(H_SYSTEM Linux)
+  endif()
+  foreach(key IN LISTS flags)
+    if(H_${key})
+      set(H_${key} 1)
+    else()
+      set(H_${key} 0)
+    endif()
+  endforeach()
+  set(H_PREFIX "${DICT_HOSTS_DIR}/${name}")
+  set(H_TCLSH "${H_PREFIX}/${H_TCLSH}")
+  set(H_CONFIG "${H_PREFIX}/${H_CONFIG}")
+  set(H_STATE "${DICT_HARNESS_OUT}/hosts/${name}.state")
+  if("${H_TOOLCHAIN}" MATCHES "^[^/]+$")
+    set(H_TOOLCHAIN "cmake/toolchains/${H_TOOLCHAIN}.cmake")
+  endif()
+  if(H_TOOLCHAIN)
+    get_filename_component(H_TOOLCHAIN "${H_TOOLCHAIN}" REALPATH BASE_DIR "${PROJECT_SOURCE_DIR}")
   endif()
   if(H_EMULATOR)
     list(GET H_EMULATOR 0 first)
@@ -64,8 +112,15 @@ function(dict_host name)
     endif()
   endif()
   set_property(GLOBAL APPEND PROPERTY DICT_HOSTS ${name})
-  foreach(key TCL ARCH WORDSIZE SYSTEM PROVIDER TCLSH CONFIG TOOLCHAIN EMULATOR PACKAGES THREADED STUBS)
-    set_property(GLOBAL PROPERTY DICT_HOST_${name}_${key} "${H_${key}}")
+  dict_host_store(${name} H)
+endfunction()
+
+# dict_host_store(NAME VAR): the facts VAR_KEY (and VAR_PREFIX, VAR_STATE)
+# as those of the host NAME.
+function(dict_host_store name var)
+  dict_host_facts(keys)
+  foreach(key IN LISTS keys ITEMS PREFIX STATE)
+    set_property(GLOBAL PROPERTY DICT_HOST_${name}_${key} "${${var}_${key}}")
   endforeach()
 endfunction()
 
@@ -83,98 +138,86 @@ function(dict_entry_get out kind name key file)
 endfunction()
 
 function(dict_host_get out name key)
-  dict_entry_get(value HOST ${name} ${key} tests/hosts/hosts.cmake)
+  if(name STREQUAL DICT_LOCAL_HOST)
+    get_property(value GLOBAL PROPERTY DICT_HOST_${name}_${key})
+  else()
+    dict_entry_get(value HOST ${name} ${key} tests/hosts/hosts.cmake)
+  endif()
   set(${out} "${value}" PARENT_SCOPE)
 endfunction()
 
-# The local pseudo-host of a tree configured by hand (DICT_HOST empty): the
-# interpreter it was built against, used as it is, with no fixture.
+# The local pseudo-host, of a tree configured by hand (DICT_HOST empty)
+# that no described host stands for: the interpreter it was built against,
+# used as it is, with no fixture.
 set(DICT_LOCAL_HOST local)
+
 if(DICT_HOST)
   set(DICT_THIS_HOST "${DICT_HOST}")
 else()
   set(DICT_THIS_HOST "${DICT_LOCAL_HOST}")
 endif()
 
+# dict_local_host(): the facts of the local pseudo-host, as the build knows
+# them.
+function(dict_local_host)
+  set(L_TCL "${TCL_HOST_VERSION}")
+  set(L_SYSTEM "${CMAKE_SYSTEM_NAME}")
+  set(L_CONFIG "${TCL_CONFIG_SH}")
+  set(L_TCLSH "${DICT_LOCAL_TCLSH}")
+  # Debian's name of the CPU, as the entries give it (empty when unknown).
+  set(arches x86_64=amd64 i686=i386 aarch64=arm64 armv7l=armhf s390x=s390x ppc64=ppc64)
+  list(FILTER arches INCLUDE REGEX "^${CMAKE_SYSTEM_PROCESSOR}=")
+  string(REGEX REPLACE "^.*=" "" L_ARCH "${arches}")
+  set(L_STATE "")
+  dict_host_store(${DICT_LOCAL_HOST} L)
+endfunction()
+
 # dict_host_files(NAME): writes the host's file for the shell side,
 # DICT_HARNESS_OUT/hosts/NAME.env (sourced by run.sh, provide.sh and the
-# suites' scripts), and for a host whose programs run under an emulator a
-# launcher of its shell.  Sets NAME's TCLSH_CMD and EXEC (command prefixes
+# suites' scripts): DICT_HOST_KEY for each of its facts, and for a host
+# whose programs run under an emulator a launcher of its shell, which
+# DICT_HOST_TCLSH names.  Sets NAME's TCLSH_CMD and EXEC (command prefixes
 # as lists) as global properties.
 function(dict_host_files name)
-  set(dir "${DICT_HARNESS_OUT}/hosts")
-  set(env "${dir}/${name}.env")
   if(name STREQUAL DICT_LOCAL_HOST)
-    set(tclsh "${DICT_LOCAL_TCLSH}")
-    set(lines
-      "DICT_HOST=local"
-      "DICT_HOST_TCL=${TCL_HOST_VERSION}"
-      "DICT_HOST_CONFIG=${TCL_CONFIG_SH}"
-      "DICT_HOST_TCLSH=${tclsh}"
-      "DICT_HOST_STATE=")
-    set(exec "")
-  else()
-    foreach(key TCL ARCH WORDSIZE SYSTEM PROVIDER TCLSH CONFIG TOOLCHAIN EMULATOR PACKAGES THREADED STUBS)
-      dict_host_get(${key} ${name} ${key})
-    endforeach()
-    # The stub library of another host: its tclConfig.sh, and its state.
-    set(stubs_config "")
-    set(stubs_state "")
-    if(STUBS)
-      dict_host_get(stubs_config ${STUBS} CONFIG)
-      set(stubs_config "${DICT_HOSTS_DIR}/${STUBS}/${stubs_config}")
-      set(stubs_state "${dir}/${STUBS}.state")
-    endif()
-    set(prefix "${DICT_HOSTS_DIR}/${name}")
-    if(EMULATOR)
-      # One path that runs the host's shell, whatever runs it; the
-      # emulator finds the host's prefix in DICT_HOST_PREFIX, as under
-      # run.sh.
-      set(tclsh "${dir}/${name}.tclsh")
-      string(REPLACE ";" " " words "${EMULATOR}")
-      file(WRITE "${dir}/launch/${name}.tclsh"
-        "#!/bin/sh\nDICT_HOST_PREFIX='${prefix}' exec ${words} '${prefix}/${TCLSH}' \"$@\"\n")
-      file(COPY "${dir}/launch/${name}.tclsh" DESTINATION "${dir}"
-        FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
-    else()
-      set(tclsh "${prefix}/${TCLSH}")
-    endif()
-    set(exec ${EMULATOR})
-    string(REPLACE ";" " " PROVIDER "${PROVIDER}")
-    string(REPLACE ";" " " EMULATOR "${EMULATOR}")
-    string(REPLACE ";" " " PACKAGES "${PACKAGES}")
-    if(THREADED)
-      set(THREADED 1)
-    else()
-      set(THREADED 0)
-    endif()
-    get_property(all GLOBAL PROPERTY DICT_HOSTS)
-    string(REPLACE ";" " " all "${all}")
-    set(lines
-      "DICT_HOST=${name}"
-      "DICT_HOST_TCL=${TCL}"
-      "DICT_HOST_ARCH=${ARCH}"
-      "DICT_HOST_WORDSIZE=${WORDSIZE}"
-      "DICT_HOST_THREADED=${THREADED}"
-      "DICT_HOST_SYSTEM=${SYSTEM}"
-      "DICT_HOST_PREFIX=${prefix}"
-      "DICT_HOST_PROVIDER=${PROVIDER}"
-      "DICT_HOST_PACKAGES=${PACKAGES}"
-      "DICT_HOST_CONFIG=${prefix}/${CONFIG}"
-      "DICT_HOST_TCLSH=${tclsh}"
-      "DICT_HOST_EMULATOR=${EMULATOR}"
-      "DICT_HOST_TOOLCHAIN=${TOOLCHAIN}"
-      "DICT_HOST_STUBS=${STUBS}"
-      "DICT_HOST_STUBS_CONFIG=${stubs_config}"
-      "DICT_HOST_STUBS_STATE=${stubs_state}"
-      "DICT_HOST_STATE=${dir}/${name}.state"
-      "DICT_HOSTS_DESCRIBED=${all}")
+    dict_local_host()
   endif()
+  set(dir "${DICT_HARNESS_OUT}/hosts")
+  dict_host_facts(keys)
+  list(APPEND keys PREFIX STATE)
+  foreach(key IN LISTS keys)
+    dict_host_get(${key} ${name} ${key})
+  endforeach()
+  if(EMULATOR)
+    # One path that runs the host's shell, whatever runs it; the emulator
+    # finds the host's prefix in DICT_HOST_PREFIX, as under run.sh.
+    string(REPLACE ";" " " words "${EMULATOR}")
+    file(WRITE "${dir}/launch/${name}.tclsh"
+      "#!/bin/sh\nDICT_HOST_PREFIX='${PREFIX}' exec ${words} '${TCLSH}' \"$@\"\n")
+    file(COPY "${dir}/launch/${name}.tclsh" DESTINATION "${dir}"
+      FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+    set(TCLSH "${dir}/${name}.tclsh")
+  endif()
+  # The stub library of another host: its tclConfig.sh, and its state.
+  set(STUBS_CONFIG "")
+  set(STUBS_STATE "")
+  if(STUBS)
+    dict_host_get(STUBS_CONFIG ${STUBS} CONFIG)
+    dict_host_get(STUBS_STATE ${STUBS} STATE)
+  endif()
+  set(lines "DICT_HOST=${name}")
+  foreach(key IN LISTS keys ITEMS STUBS_CONFIG STUBS_STATE)
+    string(REPLACE ";" " " value "${${key}}")
+    list(APPEND lines "DICT_HOST_${key}=${value}")
+  endforeach()
+  get_property(all GLOBAL PROPERTY DICT_HOSTS)
+  string(REPLACE ";" " " all "${all}")
+  list(APPEND lines "DICT_HOSTS_DESCRIBED=${all}")
   list(TRANSFORM lines REPLACE "^([A-Z_]+)=(.*)$" "\\1='\\2'")
   string(REPLACE ";" "\n" text "${lines}")
-  file(WRITE "${env}" "# Written by tests/harness/harness.cmake: the host ${name}.\n${text}\n")
-  set_property(GLOBAL PROPERTY DICT_HOST_${name}_TCLSH_CMD "${tclsh}")
-  set_property(GLOBAL PROPERTY DICT_HOST_${name}_EXEC "${exec}")
+  file(WRITE "${dir}/${name}.env" "# Written by tests/harness/harness.cmake: the host ${name}.\n${text}\n")
+  set_property(GLOBAL PROPERTY DICT_HOST_${name}_TCLSH_CMD "${TCLSH}")
+  set_property(GLOBAL PROPERTY DICT_HOST_${name}_EXEC "${EMULATOR}")
 endfunction()
 
 # dict_host_fixture(NAME): the test hosts/NAME that provides the host, once.

@@ -14,12 +14,15 @@
 #     TCLSH path           its shell, below PREFIX
 #     CONFIG path          its tclConfig.sh, below PREFIX
 #     [EMULATOR cmd ...]   what runs its programs (none: they run directly)
-#     [TOOLCHAIN file]     the CMake toolchain that builds for it
+#     [TOOLCHAIN file]     the CMake toolchain that builds for it (a name
+#                          alone: cmake/toolchains/NAME.cmake)
 #     [PACKAGES pkg ...]   the Debian packages that having it needs
 #     [STUBS host])        its trees link that host's stub library instead
 #                          of its own
 #
-# PREFIX is build/hosts/NAME.  The provider runs once per test run as the
+# These facts are the list DICT_HOST_FACTS of tests/harness/harness.cmake,
+# which each host's file for the shell side gives as DICT_HOST_KEY; a new
+# fact is added there.  PREFIX is build/hosts/NAME.  The provider runs once per test run as the
 # fixture hosts/NAME; a host that cannot be had on this machine (no source
 # tarball, no root to install its packages) is skipped with the reason,
 # unless DICT_REQUIRE_HOSTS names it (or is "all"), when that is a failure.
@@ -43,7 +46,7 @@ dict_host(tcl8.6-i386
   TCL 8.6 ARCH i386 WORDSIZE 4 THREADED
   PROVIDER debian-i386.sh
   TCLSH bin/tclsh CONFIG lib/tclConfig.sh
-  TOOLCHAIN cmake/toolchains/i386.cmake
+  TOOLCHAIN i386
   PACKAGES g++-12-multilib linux-libc-dev:i386 tcl8.6-dev:i386 libtcl8.6:i386 libgtest-dev:i386)
 
 # Tcl 8.4.20, built from the source tarball beside the project.
@@ -57,103 +60,102 @@ dict_host(tcl8.4-amd64-threads
   PROVIDER tcl84-source.sh amd64 threads
   TCLSH bin/tclsh8.4 CONFIG lib/tclConfig.sh)
 
-dict_host(tcl8.4-i386
-  TCL 8.4 ARCH i386 WORDSIZE 4
-  PROVIDER tcl84-source.sh i386
-  TCLSH bin/tclsh8.4 CONFIG lib/tclConfig.sh
-  TOOLCHAIN cmake/toolchains/i386.cmake
-  PACKAGES g++-12-multilib linux-libc-dev:i386 libgtest-dev:i386)
+# Tcl 8.4.20 cross-built from the same tarball for other platforms, one
+# line each (dict_cross_platform reads them):
+#
+#   NAME ARCH WORDSIZE TOOLCHAIN RUN [PACKAGE...]
+#
+# The host is tcl8.4-NAME, its CPU ARCH, its tcl_platform(wordSize)
+# WORDSIZE, built with cmake/toolchains/TOOLCHAIN.cmake and the PACKAGEs;
+# RUN is how its programs run here:
+#   -             directly (i386, built with gcc -m32 as tcl8.6-i386 is);
+#   wine          Windows, built with mingw-w64 (tcl84-windows.sh) and run
+#                 by wine, headless, in a wine prefix of its own (wine.sh);
+#                 Win64 is LLP64: 64-bit pointers, but `long` has 32 bits
+#                 and tcl_platform(wordSize) is 4;
+#   QEMU/TRIPLET  Linux on another CPU, cross-compiled with g++-TRIPLET and
+#                 run under qemu-user's QEMU with the root file system given
+#                 (qemu.sh: qemu -L ROOT), so that no machine-wide binfmt
+#                 registration is needed; the root is the cross compiler's
+#                 own /usr/TRIPLET, which has no GoogleTest, so the C tests
+#                 build it from Debian's source of it (googletest); 32-bit
+#                 guests keep their scratch files on tmpfs (qemu.sh --tmpfs
+#                 tells why).  s390x and ppc64 are big-endian.
+set(DICT_CROSS_PLATFORMS
+  "i386  i386  4 i386         -    g++-12-multilib linux-libc-dev:i386 libgtest-dev:i386"
+  "win32 x86   4 mingw-i686   wine gcc-mingw-w64-i686 g++-mingw-w64-i686 wine wine32:i386"
+  "win64 x64   4 mingw-x86_64 wine gcc-mingw-w64-x86-64 g++-mingw-w64-x86-64 wine wine64"
+  "arm64 arm64 8 aarch64      qemu-aarch64/aarch64-linux-gnu"
+  "armhf armhf 4 armhf        qemu-arm/arm-linux-gnueabihf"
+  "s390x s390x 8 s390x        qemu-s390x/s390x-linux-gnu"
+  "ppc64 ppc64 8 ppc64        qemu-ppc64/powerpc64-linux-gnu")
 
-# Tcl 8.4.20 for Windows, built from the same tarball with mingw-w64
-# (tcl84-windows.sh) and run by wine, headless, in a wine prefix of its own
-# (wine.sh).  Win64 is LLP64: 64-bit pointers, but `long` has 32 bits and
-# tcl_platform(wordSize) is 4.
-dict_host(tcl8.4-win32
-  TCL 8.4 ARCH x86 WORDSIZE 4 SYSTEM Windows
-  PROVIDER tcl84-windows.sh win32
-  TCLSH bin/tclsh84.exe CONFIG lib/tclConfig.sh
-  EMULATOR tests/hosts/wine.sh
-  TOOLCHAIN cmake/toolchains/mingw-i686.cmake
-  PACKAGES gcc-mingw-w64-i686 g++-mingw-w64-i686 wine wine32:i386)
+# dict_cross_platform(NAME ROOT): the platform NAME of DICT_CROSS_PLATFORMS,
+# in the caller's _cross_run (its RUN), _cross_facts (its facts as dict_host
+# takes them, but the packages) and _cross_packages (those its build and
+# its RUN need), a qemu guest's root file system being ROOT (TRIPLET in it
+# stands for the platform's triplet).
+function(dict_cross_platform name root)
+  foreach(line IN LISTS DICT_CROSS_PLATFORMS)
+    separate_arguments(packages UNIX_COMMAND "${line}")
+    list(POP_FRONT packages platform arch wordsize toolchain run)
+    if(NOT platform STREQUAL name)
+      continue()
+    endif()
+    set(facts ARCH ${arch} WORDSIZE ${wordsize} TOOLCHAIN ${toolchain})
+    if(run STREQUAL "wine")
+      list(APPEND facts SYSTEM Windows EMULATOR tests/hosts/wine.sh)
+    elseif(run MATCHES "^(qemu-[^/]+)/(.+)$")
+      set(qemu "${CMAKE_MATCH_1}")
+      set(triplet "${CMAKE_MATCH_2}")
+      string(REPLACE "TRIPLET" "${triplet}" root "${root}")
+      set(tmpfs "")
+      if(wordsize EQUAL 4)
+        set(tmpfs --tmpfs)
+      endif()
+      list(APPEND facts EMULATOR tests/hosts/qemu.sh ${tmpfs} ${qemu} ${root})
+      list(PREPEND packages qemu-user g++-${triplet})
+    endif()
+    set(_cross_run "${run}" PARENT_SCOPE)
+    set(_cross_facts ${facts} PARENT_SCOPE)
+    set(_cross_packages ${packages} PARENT_SCOPE)
+    return()
+  endforeach()
+  message(FATAL_ERROR "no platform ${name} in DICT_CROSS_PLATFORMS (tests/hosts/hosts.cmake)")
+endfunction()
 
-dict_host(tcl8.4-win64
-  TCL 8.4 ARCH x64 WORDSIZE 4 SYSTEM Windows
-  PROVIDER tcl84-windows.sh win64
-  TCLSH bin/tclsh84.exe CONFIG lib/tclConfig.sh
-  EMULATOR tests/hosts/wine.sh
-  TOOLCHAIN cmake/toolchains/mingw-x86_64.cmake
-  PACKAGES gcc-mingw-w64-x86-64 g++-mingw-w64-x86-64 wine wine64)
-
-# Linux on other CPUs, each run under qemu-user with its root file system
-# given (qemu.sh: qemu -L ROOT), so that no machine-wide binfmt
-# registration is needed; s390x and ppc64 are big-endian.  Tcl 8.4.20 is
-# cross-compiled from the same tarball; the root is the cross compiler's
-# own /usr/<triplet>, which has no GoogleTest, so the C tests build it from
-# Debian's source of it (googletest).  The 32-bit armhf guests keep their
-# scratch files on tmpfs (qemu.sh --tmpfs tells why).
-dict_host(tcl8.4-arm64
-  TCL 8.4 ARCH arm64 WORDSIZE 8
-  PROVIDER tcl84-source.sh arm64
-  TCLSH bin/tclsh8.4 CONFIG lib/tclConfig.sh
-  EMULATOR tests/hosts/qemu.sh qemu-aarch64 /usr/aarch64-linux-gnu
-  TOOLCHAIN cmake/toolchains/aarch64.cmake
-  PACKAGES qemu-user g++-aarch64-linux-gnu googletest)
-
-dict_host(tcl8.4-armhf
-  TCL 8.4 ARCH armhf WORDSIZE 4
-  PROVIDER tcl84-source.sh armhf
-  TCLSH bin/tclsh8.4 CONFIG lib/tclConfig.sh
-  EMULATOR tests/hosts/qemu.sh --tmpfs qemu-arm /usr/arm-linux-gnueabihf
-  TOOLCHAIN cmake/toolchains/armhf.cmake
-  PACKAGES qemu-user g++-arm-linux-gnueabihf googletest)
-
-dict_host(tcl8.4-s390x
-  TCL 8.4 ARCH s390x WORDSIZE 8
-  PROVIDER tcl84-source.sh s390x
-  TCLSH bin/tclsh8.4 CONFIG lib/tclConfig.sh
-  EMULATOR tests/hosts/qemu.sh qemu-s390x /usr/s390x-linux-gnu
-  TOOLCHAIN cmake/toolchains/s390x.cmake
-  PACKAGES qemu-user g++-s390x-linux-gnu googletest)
-
-dict_host(tcl8.4-ppc64
-  TCL 8.4 ARCH ppc64 WORDSIZE 8
-  PROVIDER tcl84-source.sh ppc64
-  TCLSH bin/tclsh8.4 CONFIG lib/tclConfig.sh
-  EMULATOR tests/hosts/qemu.sh qemu-ppc64 /usr/powerpc64-linux-gnu
-  TOOLCHAIN cmake/toolchains/ppc64.cmake
-  PACKAGES qemu-user g++-powerpc64-linux-gnu googletest)
+foreach(_line IN LISTS DICT_CROSS_PLATFORMS)
+  string(REGEX MATCH "^[^ ]+" _name "${_line}")
+  dict_cross_platform(${_name} /usr/TRIPLET)
+  set(_provider tcl84-source.sh)
+  set(_tclsh bin/tclsh8.4)
+  if(_cross_run STREQUAL "wine")
+    set(_provider tcl84-windows.sh)
+    set(_tclsh bin/tclsh84.exe)
+  elseif(NOT _cross_run STREQUAL "-")
+    list(APPEND _cross_packages googletest)
+  endif()
+  dict_host(tcl8.4-${_name} TCL 8.4 PROVIDER ${_provider} ${_name} TCLSH ${_tclsh}
+    CONFIG lib/tclConfig.sh ${_cross_facts} PACKAGES ${_cross_packages})
+endforeach()
 
 # Debian's own Tcl 8.6 for those CPUs that are Debian release
 # architectures (not ppc64), unpacked from its packages into a root below
 # the prefix (installed, tcl8.6:ARCH would replace this machine's
-# tclsh8.6).  Debian's stub library for arm64 and armhf needs the loader,
-# where its stack protector's guard lives, so their trees link the stub
-# library of the 8.4 host of the same CPU instead (STUBS).
-dict_host(tcl8.6-arm64
-  TCL 8.6 ARCH arm64 WORDSIZE 8 THREADED
-  PROVIDER debian-root.sh arm64
-  TCLSH bin/tclsh CONFIG lib/tclConfig.sh
-  EMULATOR tests/hosts/qemu.sh qemu-aarch64 ${DICT_HOSTS_DIR}/tcl8.6-arm64/root
-  TOOLCHAIN cmake/toolchains/aarch64.cmake
-  PACKAGES qemu-user g++-aarch64-linux-gnu
-  STUBS tcl8.4-arm64)
-
-dict_host(tcl8.6-armhf
-  TCL 8.6 ARCH armhf WORDSIZE 4 THREADED
-  PROVIDER debian-root.sh armhf
-  TCLSH bin/tclsh CONFIG lib/tclConfig.sh
-  EMULATOR tests/hosts/qemu.sh --tmpfs qemu-arm ${DICT_HOSTS_DIR}/tcl8.6-armhf/root
-  TOOLCHAIN cmake/toolchains/armhf.cmake
-  PACKAGES qemu-user g++-arm-linux-gnueabihf
-  STUBS tcl8.4-armhf)
-
-dict_host(tcl8.6-s390x
-  TCL 8.6 ARCH s390x WORDSIZE 8 THREADED
-  PROVIDER debian-root.sh s390x
-  TCLSH bin/tclsh CONFIG lib/tclConfig.sh
-  EMULATOR tests/hosts/qemu.sh qemu-s390x ${DICT_HOSTS_DIR}/tcl8.6-s390x/root
-  TOOLCHAIN cmake/toolchains/s390x.cmake
-  PACKAGES qemu-user g++-s390x-linux-gnu)
+# tclsh8.6), one line each: the platform, and facts of its own.  Debian's
+# stub library for arm64 and armhf needs the loader, where its stack
+# protector's guard lives, so their trees link the stub library of the 8.4
+# host of the same CPU instead (STUBS).
+foreach(_line
+    "arm64 STUBS tcl8.4-arm64"
+    "armhf STUBS tcl8.4-armhf"
+    "s390x")
+  separate_arguments(_own UNIX_COMMAND "${_line}")
+  list(POP_FRONT _own _name)
+  dict_cross_platform(${_name} "${DICT_HOSTS_DIR}/tcl8.6-${_name}/root")
+  dict_host(tcl8.6-${_name} TCL 8.6 THREADED PROVIDER debian-root.sh ${_name}
+    TCLSH bin/tclsh CONFIG lib/tclConfig.sh ${_cross_facts} PACKAGES ${_cross_packages} ${_own})
+endforeach()
 
 # The host a tree configured by hand stands for, and whose rows carry the
 # checks that need only one host (the examples' data, the harness itself).
