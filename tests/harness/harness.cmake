@@ -151,11 +151,15 @@ endfunction()
 # used as it is, with no fixture.
 set(DICT_LOCAL_HOST local)
 
-if(DICT_HOST)
-  set(DICT_THIS_HOST "${DICT_HOST}")
-else()
-  set(DICT_THIS_HOST "${DICT_LOCAL_HOST}")
-endif()
+# dict_this_host(OUT): the host this tree is built for: DICT_HOST, or the
+# local pseudo-host.
+function(dict_this_host out)
+  if(DICT_HOST)
+    set(${out} "${DICT_HOST}" PARENT_SCOPE)
+  else()
+    set(${out} "${DICT_LOCAL_HOST}" PARENT_SCOPE)
+  endif()
+endfunction()
 
 # dict_local_host(): the facts of the local pseudo-host, as the build knows
 # them.
@@ -284,7 +288,8 @@ function(dict_tree out key variant host)
     set(${key} "${name}" PARENT_SCOPE)
     return()
   endif()
-  if(variant STREQUAL DICT_VARIANT AND host STREQUAL DICT_THIS_HOST)
+  dict_this_host(this)
+  if(variant STREQUAL DICT_VARIANT AND host STREQUAL this)
     set(${out} "${PROJECT_BINARY_DIR}" PARENT_SCOPE)
     set(${key} "" PARENT_SCOPE)
     return()
@@ -296,7 +301,7 @@ function(dict_tree out key variant host)
     set(dir "${PROJECT_SOURCE_DIR}/build/${preset}-${host}")
   endif()
   if(dir STREQUAL PROJECT_BINARY_DIR)
-    message(FATAL_ERROR "the tree of ${variant} for ${host} would be this tree (${dir}), which is ${DICT_VARIANT} for ${DICT_THIS_HOST}")
+    message(FATAL_ERROR "the tree of ${variant} for ${host} would be this tree (${dir}), which is ${DICT_VARIANT} for ${this}")
   endif()
   set(${out} "${dir}" PARENT_SCOPE)
   set(${key} "${variant}-${host}" PARENT_SCOPE)
@@ -307,8 +312,9 @@ function(dict_tree out key variant host)
   endif()
 endfunction()
 
-# dict_builds(TARGET...): the current row's tree must build these targets.
-function(dict_builds)
+# dict_builds(ROW TARGET...): the tree of ROW must build these targets.
+function(dict_builds row)
+  dict_row_get(${row} TREE_KEY)
   if(tree_key)
     set_property(GLOBAL APPEND PROPERTY DICT_TREE_TARGETS_${tree_key} ${ARGN})
   endif()
@@ -362,103 +368,154 @@ function(dict_run variant host)
   endif()
   if(NOT DICT_MATRIX)
     # Only this tree's own rows, on this tree; a tree configured by hand
-    # takes those of the machine's own host, on the Tcl it was built with.
-    set(mine "${DICT_THIS_HOST}")
+    # for the local pseudo-host takes those of the machine's own host.
+    dict_this_host(this)
+    set(mine "${this}")
     if(mine STREQUAL DICT_LOCAL_HOST)
       set(mine "${DICT_DEFAULT_HOST}")
     endif()
     if(NOT (variant STREQUAL DICT_VARIANT AND treehost STREQUAL mine AND host STREQUAL mine))
       return()
     endif()
-    set(host "${DICT_THIS_HOST}")
-    set(treehost "${DICT_THIS_HOST}")
+    set(host "${this}")
+    set(treehost "${this}")
   endif()
-  dict_variant_get(_d ${variant} PRESET)   # a clear error for an unknown variant
-  if(NOT host STREQUAL DICT_LOCAL_HOST)
-    dict_host_get(_d ${host} TCL)          # and for an unknown host
-  endif()
-  dict_tree(tree tree_key ${variant} ${treehost})
+  dict_row(row ${variant} ${host} ${treehost})
+  set_property(GLOBAL APPEND PROPERTY DICT_ROW_${row}_SUITES ${suites})
+  foreach(suite IN LISTS suites)
+    if(NOT COMMAND dict_suite_${suite})
+      message(FATAL_ERROR "row ${row}: no suite named \"${suite}\" (tests/harness/suites.cmake)")
+    endif()
+    cmake_language(CALL dict_suite_${suite} "${row}")
+  endforeach()
+endfunction()
 
-  # What every test of the row shares; the suites read these.
+# The fields of a row, each the global property DICT_ROW_<row>_<FIELD>:
+#   VARIANT HOST TREEHOST  the row: VARIANT's suites on HOST, from the tree
+#                          built for TREEHOST
+#   TREE                   that tree; BIN = TREE/tests/bin, its programs
+#   TREE_KEY               the name of the tree's fixture (none: this tree)
+#   TCLSH                  the host's shell (a command prefix, a list)
+#   EXEC                   what runs the host's programs (empty: themselves)
+#   EXE                    the suffix of the host's programs
+#   TCLSH_RUNNER           the variant's wrapper around the host's shell
+#   PROGRAM_RUNNER         the variant's wrapper around the tree's programs
+#   SKIP_C                 GoogleTest cases the variant leaves out (a regex)
+#   HOSTENV TREEHOSTENV    the files of the host and of the tree's host
+#   LABELS FIXTURES        what every test of the row is labelled with and
+#                          requires
+#   SUITES                 the suites named for it
+set(DICT_ROW_FIELDS VARIANT HOST TREEHOST TREE BIN TREE_KEY TCLSH EXEC EXE TCLSH_RUNNER
+    PROGRAM_RUNNER SKIP_C HOSTENV TREEHOSTENV LABELS FIXTURES SUITES)
+
+# dict_row(OUT VARIANT HOST TREEHOST): the row of VARIANT on HOST from the
+# tree built for TREEHOST, made once as data; OUT is its name, which is
+# also what its tests' names begin with: VARIANT/HOST, or
+# VARIANT/TREEHOST@HOST for a tree built for another host than the one it
+# runs on.  The rows of each variant are listed in DICT_ROWS_<variant>.
+function(dict_row out variant host treehost)
   if(treehost STREQUAL host)
     set(row "${variant}/${host}")
   else()
     set(row "${variant}/${treehost}@${host}")
   endif()
-  set(row_labels "${variant}" "${host}")
-  if(NOT treehost STREQUAL host)
-    list(APPEND row_labels "${treehost}")
+  set(${out} "${row}" PARENT_SCOPE)
+  get_property(known GLOBAL PROPERTY DICT_ROWS_${variant})
+  if(row IN_LIST known)
+    return()
   endif()
-  set(row_fixtures "")
+  dict_variant_get(tclsh_runner ${variant} TCLSH_RUNNER)  # a clear error for an unknown variant
+  dict_host_get(system ${host} SYSTEM)                     # and for an unknown host
+  dict_variant_get(program_runner ${variant} PROGRAM_RUNNER)
+  dict_variant_get(skip_c ${variant} SKIP_C)
+  dict_tree(tree tree_key ${variant} ${treehost})
+  set(bin "${tree}/tests/bin")
+  set(exe "")
+  if(system STREQUAL "Windows")
+    set(exe ".exe")
+  endif()
+  get_property(tclsh GLOBAL PROPERTY DICT_HOST_${host}_TCLSH_CMD)
+  get_property(exec GLOBAL PROPERTY DICT_HOST_${host}_EXEC)
+  set(hostenv "${DICT_HARNESS_OUT}/hosts/${host}.env")
+  set(treehostenv "${DICT_HARNESS_OUT}/hosts/${treehost}.env")
+  set(labels "${variant}" "${host}")
+  if(NOT treehost STREQUAL host)
+    list(APPEND labels "${treehost}")
+  endif()
+  set(fixtures "")
   foreach(h ${host} ${treehost})
     if(NOT h STREQUAL DICT_LOCAL_HOST)
-      list(APPEND row_fixtures "host:${h}")
+      list(APPEND fixtures "host:${h}")
     endif()
   endforeach()
   if(tree_key)
-    list(APPEND row_fixtures "tree:${tree_key}")
+    list(APPEND fixtures "tree:${tree_key}")
   endif()
   dict_variant_get(fixture ${variant} FIXTURE)
-  if(fixture)
-    list(APPEND row_fixtures "${fixture}")
-  endif()
-  list(REMOVE_DUPLICATES row_fixtures)
-  set_property(GLOBAL APPEND PROPERTY DICT_TREES_${variant} "${treehost}=${tree}")
-  set_property(GLOBAL APPEND PROPERTY DICT_SUITES_${variant}_${treehost} ${suites})
+  list(APPEND fixtures ${fixture})
+  list(REMOVE_DUPLICATES fixtures)
+  set(suites "")
+  foreach(field IN LISTS DICT_ROW_FIELDS)
+    string(TOLOWER "${field}" var)
+    set_property(GLOBAL PROPERTY DICT_ROW_${row}_${field} "${${var}}")
+  endforeach()
+  set_property(GLOBAL APPEND PROPERTY DICT_ROWS_${variant} "${row}")
   dict_host_fixture(${host})
   dict_host_fixture(${treehost})
-  get_property(tclsh GLOBAL PROPERTY DICT_HOST_${host}_TCLSH_CMD)
-  get_property(exec GLOBAL PROPERTY DICT_HOST_${host}_EXEC)
-  dict_variant_get(tclsh_runner ${variant} TCLSH_RUNNER)
-  dict_variant_get(program_runner ${variant} PROGRAM_RUNNER)
-  dict_variant_get(skip_c ${variant} SKIP_C)
-  set(hostenv "${DICT_HARNESS_OUT}/hosts/${host}.env")
-  if(host STREQUAL DICT_LOCAL_HOST)
-    set(system Linux)
-  else()
-    dict_host_get(system ${host} SYSTEM)
-  endif()
-  if(system STREQUAL "Windows")
-    set(exe ".exe")
-  else()
-    set(exe "")
-  endif()
-  set(bin "${tree}/tests/bin")
+endfunction()
 
-  foreach(suite IN LISTS suites)
-    if(NOT COMMAND dict_suite_${suite})
-      message(FATAL_ERROR "row ${row}: no suite named \"${suite}\" (tests/harness/suites.cmake)")
-    endif()
-    cmake_language(CALL dict_suite_${suite})
+# dict_row_get(ROW FIELD...): each FIELD of ROW, in the caller's variable
+# of that name in lower case (TREE in tree, SKIP_C in skip_c).
+function(dict_row_get row)
+  foreach(field IN LISTS ARGN)
+    string(TOLOWER "${field}" var)
+    get_property(value GLOBAL PROPERTY DICT_ROW_${row}_${field})
+    set(${var} "${value}" PARENT_SCOPE)
   endforeach()
 endfunction()
 
-# dict_case(SUITE CASE [TIMEOUT s] [LABELS l...] [NEEDS fixture...]
+# dict_variant_trees(OUT VARIANT): TREEHOST=TREE for each tree that the
+# rows of VARIANT made so far run in, once each, in the order first named.
+function(dict_variant_trees out variant)
+  get_property(rows GLOBAL PROPERTY DICT_ROWS_${variant})
+  set(trees "")
+  foreach(row IN LISTS rows)
+    dict_row_get(${row} TREEHOST TREE)
+    list(APPEND trees "${treehost}=${tree}")
+  endforeach()
+  list(REMOVE_DUPLICATES trees)
+  set(${out} "${trees}" PARENT_SCOPE)
+endfunction()
+
+# dict_case(ROW SUITE CASE [TIMEOUT s] [LABELS l...] [NEEDS fixture...]
 #           [SETS_UP fixture] [CLEANS_UP fixture] [WITHOUT fixture...]
-#           [LOCK resource...] [NO_TREE] COMMAND cmd...): one test of the
-# current row.  Seen from the row's variables (dict_run): its command runs
-# through run.sh for the row's host and tree (no tree with NO_TREE, for a
-# test about trees rather than in one), and it requires the row's fixtures
-# (but those given as WITHOUT) and those it NEEDS.
-function(dict_case suite case)
+#           [LOCK resource...] [NO_TREE] COMMAND cmd...): one test of ROW,
+# named ROW/SUITE.CASE.  Its command runs through run.sh for the row's host
+# and tree (no tree with NO_TREE, for a test about trees rather than in
+# one); it requires the row's fixtures (but those
+# given as WITHOUT) and those it NEEDS.
+function(dict_case row suite case)
   cmake_parse_arguments(C "NO_TREE" "TIMEOUT;SETS_UP;CLEANS_UP" "COMMAND;LABELS;NEEDS;WITHOUT;LOCK" ${ARGN})
+  dict_row_get(${row} HOST TREEHOST TREE HOSTENV TREEHOSTENV LABELS FIXTURES)
   set(name "${row}/${suite}.${case}")
   if(NOT C_TIMEOUT)
     set(C_TIMEOUT 300)
   endif()
-  set(fixtures ${row_fixtures} ${C_NEEDS})
+  list(APPEND fixtures ${C_NEEDS})
   if(C_WITHOUT)
     list(REMOVE_ITEM fixtures ${C_WITHOUT})
   endif()
   set(in "${tree}")
   if(C_NO_TREE)
     set(in -)
-  elseif(NOT treehost STREQUAL host)
-    list(APPEND in --built-for "${DICT_HARNESS_OUT}/hosts/${treehost}.env")
+  else()
+    if(NOT treehost STREQUAL host)
+      list(APPEND in --built-for "${treehostenv}")
+    endif()
   endif()
   add_test(NAME "${name}"
     COMMAND sh "${DICT_HARNESS_DIR}/run.sh" "${hostenv}" ${in} ${C_COMMAND})
-  set_property(TEST "${name}" PROPERTY LABELS ${suite} ${row_labels} ${C_LABELS})
+  set_property(TEST "${name}" PROPERTY LABELS ${suite} ${labels} ${C_LABELS})
   set_property(TEST "${name}" PROPERTY FIXTURES_REQUIRED ${fixtures})
   set_property(TEST "${name}" PROPERTY SKIP_RETURN_CODE 77)
   set_property(TEST "${name}" PROPERTY TIMEOUT ${C_TIMEOUT})

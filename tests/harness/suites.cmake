@@ -1,17 +1,9 @@
 # The suites: what each one runs, written once for every row that names it
-# (tests/harness/matrix.cmake).  A suite is a function dict_suite_NAME that
-# adds the cases of the current row with dict_case(); it reads the row's
-# variables that dict_run() sets:
-#
-#   variant host treehost  the row
-#   tree                   the build tree under test; bin = tree/tests/bin
-#   tclsh                  the host's shell (a command prefix, a list)
-#   tree_key               the name of the tree's fixture (none: this tree)
-#   exec                   what runs the host's programs (empty: themselves)
-#   tclsh_runner           the variant's wrapper around the host's shell
-#   program_runner         the variant's wrapper around the tree's programs
-#   skip_c                 GoogleTest cases the variant leaves out (a regex)
-#   exe                    the suffix of the host's programs
+# (tests/harness/matrix.cmake).  A suite is a function dict_suite_NAME(ROW)
+# that adds the cases of the row ROW with dict_case(ROW ...), reading the
+# fields of the row that it needs with dict_row_get (tests/harness/
+# harness.cmake lists them: the host's shell, the tree and its programs,
+# the variant's runners, ...).
 #
 # Commands run through tests/harness/run.sh with the row's host and tree:
 # the scripts below find in the environment what run.sh exports (the tree's
@@ -24,12 +16,13 @@ set(DICT_TESTS "${PROJECT_SOURCE_DIR}/tests")
 # --- the project's own suite ------------------------------------------------
 
 # Every script test file, in the host's shell.
-function(dict_suite_script)
-  dict_builds(dict dicttest)
+function(dict_suite_script row)
+  dict_builds(${row} dict dicttest)
+  dict_row_get(${row} TCLSH TCLSH_RUNNER)
   file(GLOB files CONFIGURE_DEPENDS "${DICT_TESTS}/script/*.test")
   foreach(file IN LISTS files)
     get_filename_component(name "${file}" NAME_WE)
-    dict_case(script ${name} COMMAND ${tclsh_runner} ${tclsh} "${file}")
+    dict_case(${row} script ${name} COMMAND ${tclsh_runner} ${tclsh} "${file}")
   endforeach()
 endfunction()
 
@@ -51,48 +44,52 @@ endfunction()
 
 # Every GoogleTest case of the C interface tests, each in a process of its
 # own, so the type registration of one case cannot hide a fault in another.
-function(dict_suite_c)
-  dict_builds(dict dict_ctests)
+function(dict_suite_c row)
+  dict_builds(${row} dict dict_ctests)
+  dict_row_get(${row} BIN EXE EXEC PROGRAM_RUNNER SKIP_C)
   dict_gtest_cases(cases)
   foreach(case IN LISTS cases)
     if(skip_c AND case MATCHES "${skip_c}")
       continue()
     endif()
-    dict_case(c ${case} TIMEOUT 120
+    dict_case(${row} c ${case} TIMEOUT 120
       COMMAND ${program_runner} ${exec} "${bin}/dict_ctests${exe}" "--gtest_filter=${case}")
   endforeach()
 endfunction()
 
 # The built library: for the host's CPU, its binary interface, and the stub
 # slots its sources call.
-function(dict_suite_binary)
-  dict_builds(dict)
-  dict_case(binary arch COMMAND sh "${DICT_TESTS}/binary/check-arch.sh")
-  dict_case(binary exports COMMAND sh "${DICT_TESTS}/binary/check-exports.sh")
-  dict_case(binary stubslots COMMAND sh "${DICT_TESTS}/binary/stubslots.sh")
+function(dict_suite_binary row)
+  dict_builds(${row} dict)
+  dict_case(${row} binary arch COMMAND sh "${DICT_TESTS}/binary/check-arch.sh")
+  dict_case(${row} binary exports COMMAND sh "${DICT_TESTS}/binary/check-exports.sh")
+  dict_case(${row} binary stubslots COMMAND sh "${DICT_TESTS}/binary/stubslots.sh")
   # The check must be able to fail: a source calling an 8.6-only slot.
-  dict_case(binary stubslots-refuse-newer-slot
+  dict_case(${row} binary stubslots-refuse-newer-slot
     COMMAND sh "${DICT_TESTS}/binary/stubslots.sh" --refuses "${DICT_TESTS}/binary/uses-newer-slot.cpp")
 endfunction()
 
 # Resident memory stays flat over many rounds of every path.
-function(dict_suite_soak)
-  dict_builds(dict dict_soak_capi)
-  dict_case(soak script COMMAND ${tclsh_runner} ${tclsh} "${DICT_TESTS}/reliability/soak.tcl")
-  dict_case(soak capi COMMAND ${program_runner} ${exec} "${bin}/dict_soak_capi${exe}")
+function(dict_suite_soak row)
+  dict_builds(${row} dict dict_soak_capi)
+  dict_row_get(${row} TCLSH TCLSH_RUNNER BIN EXE EXEC PROGRAM_RUNNER)
+  dict_case(${row} soak script COMMAND ${tclsh_runner} ${tclsh} "${DICT_TESTS}/reliability/soak.tcl")
+  dict_case(${row} soak capi COMMAND ${program_runner} ${exec} "${bin}/dict_soak_capi${exe}")
 endfunction()
 
 # Eight interpreters on eight threads.
-function(dict_suite_threads)
-  dict_builds(dict dict_threads)
-  dict_case(threads eight COMMAND ${program_runner} ${exec} "${bin}/dict_threads${exe}")
+function(dict_suite_threads row)
+  dict_builds(${row} dict dict_threads)
+  dict_row_get(${row} BIN EXE EXEC PROGRAM_RUNNER)
+  dict_case(${row} threads eight COMMAND ${program_runner} ${exec} "${bin}/dict_threads${exe}")
 endfunction()
 
 # The fuzz targets' seeds and every input that once made one fail.
-function(dict_suite_fuzz-replay)
-  dict_builds(dict dict_replay_roundtrip dict_replay_ops)
+function(dict_suite_fuzz-replay row)
+  dict_builds(${row} dict dict_replay_roundtrip dict_replay_ops)
+  dict_row_get(${row} BIN EXE EXEC PROGRAM_RUNNER)
   foreach(target roundtrip ops)
-    dict_case(fuzz-replay ${target}
+    dict_case(${row} fuzz-replay ${target}
       COMMAND ${program_runner} ${exec} "${bin}/dict_replay_${target}${exe}"
               "${PROJECT_SOURCE_DIR}/fuzz/corpus/${target}"
               "${PROJECT_SOURCE_DIR}/fuzz/regressions/${target}")
@@ -103,47 +100,47 @@ endfunction()
 
 # AddressSanitizer and UBSan (the asan variant): the tree is instrumented
 # and has its assertions, and a report from a canary fails its run.
-function(dict_suite_sanitizer)
-  dict_builds(dict dict_canary)
-  dict_case(sanitizer instrumented COMMAND sh "${DICT_TESTS}/checkers/checks.sh" instrumented __asan_report __ubsan_handle __assert_fail)
+function(dict_suite_sanitizer row)
+  dict_builds(${row} dict dict_canary)
+  dict_case(${row} sanitizer instrumented COMMAND sh "${DICT_TESTS}/checkers/checks.sh" instrumented __asan_report __ubsan_handle __assert_fail)
   foreach(fault heap overflow)
-    dict_case(sanitizer canary-${fault} COMMAND sh "${DICT_TESTS}/checkers/checks.sh" canary sanitizer ${fault})
+    dict_case(${row} sanitizer canary-${fault} COMMAND sh "${DICT_TESTS}/checkers/checks.sh" canary sanitizer ${fault})
   endforeach()
 endfunction()
 
 # memcheck (the valgrind variant): a clean canary passes, a faulty one fails.
-function(dict_suite_memcheck)
-  dict_builds(dict dict_canary)
-  dict_case(memcheck canary COMMAND sh "${DICT_TESTS}/checkers/checks.sh" canary memcheck heap)
+function(dict_suite_memcheck row)
+  dict_builds(${row} dict dict_canary)
+  dict_case(${row} memcheck canary COMMAND sh "${DICT_TESTS}/checkers/checks.sh" canary memcheck heap)
 endfunction()
 
 # ThreadSanitizer (the tsan variant): instrumented, a canary's race caught,
 # then the threads test three times.
-function(dict_suite_tsan)
-  dict_builds(dict dict_threads race_canary)
-  dict_case(tsan instrumented COMMAND sh "${DICT_TESTS}/checkers/checks.sh" instrumented __tsan_)
-  dict_case(tsan canary COMMAND sh "${DICT_TESTS}/checkers/checks.sh" race tsan)
-  dict_case(tsan threads TIMEOUT 900 COMMAND sh "${DICT_TESTS}/checkers/checks.sh" threads tsan 3)
+function(dict_suite_tsan row)
+  dict_builds(${row} dict dict_threads race_canary)
+  dict_case(${row} tsan instrumented COMMAND sh "${DICT_TESTS}/checkers/checks.sh" instrumented __tsan_)
+  dict_case(${row} tsan canary COMMAND sh "${DICT_TESTS}/checkers/checks.sh" race tsan)
+  dict_case(${row} tsan threads TIMEOUT 900 COMMAND sh "${DICT_TESTS}/checkers/checks.sh" threads tsan 3)
 endfunction()
 
 # helgrind on the plain tree: a canary's race caught, then the threads test
 # twice.
-function(dict_suite_helgrind)
-  dict_builds(dict dict_threads race_canary)
-  dict_case(helgrind canary COMMAND sh "${DICT_TESTS}/checkers/checks.sh" race helgrind)
-  dict_case(helgrind threads TIMEOUT 900
+function(dict_suite_helgrind row)
+  dict_builds(${row} dict dict_threads race_canary)
+  dict_case(${row} helgrind canary COMMAND sh "${DICT_TESTS}/checkers/checks.sh" race helgrind)
+  dict_case(${row} helgrind threads TIMEOUT 900
     COMMAND sh "${DICT_TESTS}/checkers/checks.sh" threads helgrind 2)
 endfunction()
 
 # libFuzzer (the fuzz variant): instrumented, a canary input refused, then
 # each target replays its regressions and seeds and fuzzes for
 # DICT_FUZZ_SECONDS (default 60).
-function(dict_suite_fuzz)
-  dict_builds(dict fuzz_roundtrip fuzz_ops)
-  dict_case(fuzz instrumented COMMAND sh "${DICT_TESTS}/checkers/checks.sh" instrumented __sanitizer_cov_ __asan_report __ubsan_handle)
-  dict_case(fuzz canary COMMAND sh "${DICT_TESTS}/checkers/fuzz.sh" canary)
+function(dict_suite_fuzz row)
+  dict_builds(${row} dict fuzz_roundtrip fuzz_ops)
+  dict_case(${row} fuzz instrumented COMMAND sh "${DICT_TESTS}/checkers/checks.sh" instrumented __sanitizer_cov_ __asan_report __ubsan_handle)
+  dict_case(${row} fuzz canary COMMAND sh "${DICT_TESTS}/checkers/fuzz.sh" canary)
   foreach(target roundtrip ops)
-    dict_case(fuzz ${target} TIMEOUT 900 COMMAND sh "${DICT_TESTS}/checkers/fuzz.sh" ${target})
+    dict_case(${row} fuzz ${target} TIMEOUT 900 COMMAND sh "${DICT_TESTS}/checkers/fuzz.sh" ${target})
   endforeach()
 endfunction()
 
@@ -152,30 +149,28 @@ endfunction()
 # The report over every coverage tree, after all their tests: it adds up
 # the counters and writes build/coverage/coverage.md.  The coverage trees
 # zero their counters when they are built.
-function(dict_suite_coverage)
-  dict_case(coverage canary COMMAND sh "${DICT_TESTS}/coverage/canary.sh")
-  get_property(pairs GLOBAL PROPERTY DICT_TREES_coverage)
-  list(REMOVE_DUPLICATES pairs)
+function(dict_suite_coverage row)
+  dict_case(${row} coverage canary COMMAND sh "${DICT_TESTS}/coverage/canary.sh")
+  get_property(rows GLOBAL PROPERTY DICT_ROWS_coverage)
   set(trees "")
-  foreach(pair IN LISTS pairs)
-    string(REGEX REPLACE "=.*" "" measured "${pair}")
-    get_property(ran GLOBAL PROPERTY DICT_SUITES_coverage_${measured})
-    list(REMOVE_ITEM ran coverage)
-    string(REPLACE ";" "," ran "${ran}")
-    list(APPEND trees "${pair}=${ran}")
+  foreach(measured IN LISTS rows)
+    dict_row_get(${measured} TREEHOST TREE SUITES)
+    list(REMOVE_ITEM suites coverage)
+    string(REPLACE ";" "," suites "${suites}")
+    list(APPEND trees "${treehost}=${tree}=${suites}")
   endforeach()
-  dict_case(coverage report NO_TREE COMMAND sh "${DICT_TESTS}/coverage/report.sh" ${trees}
+  dict_case(${row} coverage report NO_TREE COMMAND sh "${DICT_TESTS}/coverage/report.sh" ${trees}
     WITHOUT coverage-counters CLEANS_UP coverage-counters)
 endfunction()
 
 # --- what users run ---------------------------------------------------------------
 
-# dict_script_checks(SUITE SCRIPT [NEEDS fixture...] [ALONE check...]
-#                    [TIMEOUT s] CHECKS check...): one case per check of a
+# dict_script_checks(ROW SUITE SCRIPT [NEEDS fixture...] [ALONE check...]
+#                    [TIMEOUT s] CHECKS check...): one case of ROW per check of a
 # suite's script (tests/SCRIPT CHECK).  The ALONE ones must find no dict
 # package installed system-wide, so they never run beside a test that
 # installs one.
-function(dict_script_checks suite script)
+function(dict_script_checks row suite script)
   cmake_parse_arguments(S "" "TIMEOUT" "NEEDS;ALONE;CHECKS" ${ARGN})
   foreach(check IN LISTS S_CHECKS)
     set(extra "")
@@ -188,20 +183,21 @@ function(dict_script_checks suite script)
     if(S_NEEDS)
       list(APPEND extra NEEDS ${S_NEEDS})
     endif()
-    dict_case(${suite} ${check} ${extra} COMMAND sh "${DICT_TESTS}/${script}" ${check})
+    dict_case(${row} ${suite} ${check} ${extra} COMMAND sh "${DICT_TESTS}/${script}" ${check})
   endforeach()
 endfunction()
 
 # The examples, the way the README runs them, each checked for its exact
 # output; on the machine's own host also the README's first command with no
 # build yet, and the expected files against the data they come from.
-function(dict_suite_examples)
-  dict_builds(dict)
+function(dict_suite_examples row)
+  dict_builds(${row} dict)
+  dict_row_get(${row} HOST)
   set(checks wordfreq config csvgroup need-package)
   if(host STREQUAL DICT_DEFAULT_HOST)
     list(APPEND checks expected-files first-run)
   endif()
-  dict_script_checks(examples examples/examples.sh ALONE need-package CHECKS ${checks})
+  dict_script_checks(${row} examples examples/examples.sh ALONE need-package CHECKS ${checks})
 endfunction()
 
 # The installed package and its client stub kit: the tree installed into a
@@ -210,33 +206,35 @@ endfunction()
 # the shell target; and the same three ways against an installation moved
 # elsewhere (kit/moved.sh), made once the fixture has read the tree's
 # install manifest, which every install rewrites.
-function(dict_suite_kit)
-  dict_builds(dict dictstub)
+function(dict_suite_kit row)
+  dict_builds(${row} dict dictstub)
+  dict_row_get(${row} HOST)
   set(fixture "kit:${row}")
-  dict_case(kit install SETS_UP "${fixture}" COMMAND sh "${DICT_TESTS}/kit/kit.sh" install)
+  dict_case(${row} kit install SETS_UP "${fixture}" COMMAND sh "${DICT_TESTS}/kit/kit.sh" install)
   set(checks stubslots tclsh-finds find-package client-cmake client-pkgconfig client-tea
              header-order refusals shell-target)
   if(host STREQUAL DICT_DEFAULT_HOST)
     list(APPEND checks default-prefix)
   endif()
-  dict_script_checks(kit kit/kit.sh NEEDS "${fixture}" ALONE refusals CHECKS ${checks})
-  dict_script_checks(kit kit/moved.sh NEEDS "${fixture}" CHECKS moved-pkgconfig moved-cmake moved-tea)
+  dict_script_checks(${row} kit kit/kit.sh NEEDS "${fixture}" ALONE refusals CHECKS ${checks})
+  dict_script_checks(${row} kit kit/moved.sh NEEDS "${fixture}" CHECKS moved-pkgconfig moved-cmake moved-tea)
 endfunction()
 
 # `cmake --install` into the host's own prefix, after which the host's plain
 # shell requires the package; removed again.  It runs after every other
 # test of the host (the host fixture's cleanup), which must not find it.
-function(dict_suite_install)
-  dict_builds(dict dictstub)
-  dict_case(install host-prefix WITHOUT "host:${host}" CLEANS_UP "host:${host}"
+function(dict_suite_install row)
+  dict_builds(${row} dict dictstub)
+  dict_row_get(${row} HOST)
+  dict_case(${row} install host-prefix WITHOUT "host:${host}" CLEANS_UP "host:${host}"
     COMMAND sh "${DICT_TESTS}/kit/kit.sh" host-prefix)
 endfunction()
 
 # The manual pages: they render, cover every subcommand and function, and
 # their examples give the stated results (against the kit's installation).
-function(dict_suite_docs)
-  dict_builds(dict dictstub)
-  dict_script_checks(docs docs/docs.sh NEEDS "kit:${row}"
+function(dict_suite_docs row)
+  dict_builds(${row} dict dictstub)
+  dict_script_checks(${row} docs docs/docs.sh NEEDS "kit:${row}"
     CHECKS render coverage script-examples c-examples installed)
 endfunction()
 
@@ -244,10 +242,10 @@ endfunction()
 # of the report is filled (no timing is asserted); the script level also on
 # the Tcl 8.4 host when it is here, and the report says why when it is not.
 # Both share the bench tree (build/bench), one at a time.
-function(dict_suite_bench)
+function(dict_suite_bench row)
   dict_host_fixture(tcl8.4-amd64)
   foreach(mode smoke flood)
-    dict_case(bench ${mode} TIMEOUT 1200 LABELS tcl8.4-amd64 NEEDS host:tcl8.4-amd64 LOCK bench-tree
+    dict_case(${row} bench ${mode} TIMEOUT 1200 LABELS tcl8.4-amd64 NEEDS host:tcl8.4-amd64 LOCK bench-tree
       COMMAND sh "${DICT_TESTS}/bench/smoke.sh" ${mode})
   endforeach()
 endfunction()
@@ -257,9 +255,9 @@ endfunction()
 # What the harness promises of itself: bad input gets a clear error, the
 # version comes from the build, the README's table of tests follows the
 # labels.
-function(dict_suite_harness)
+function(dict_suite_harness row)
   foreach(check unknown-host tclsh-does-not-start unknown-preset version-from-build readme-labels)
-    dict_case(harness ${check} COMMAND sh "${DICT_TESTS}/harness/self.sh" ${check} "${PROJECT_BINARY_DIR}")
+    dict_case(${row} harness ${check} COMMAND sh "${DICT_TESTS}/harness/self.sh" ${check} "${PROJECT_BINARY_DIR}")
   endforeach()
 endfunction()
 
@@ -271,38 +269,39 @@ endfunction()
 
 # SHA256SUMS: it lists both packages, which pass; damaged or missing ones
 # fail by name.
-function(dict_suite_package-checksums)
-  dict_builds(package)
-  dict_script_checks(package-checksums packages/checksums.sh CHECKS listed damaged missing)
+function(dict_suite_package-checksums row)
+  dict_builds(${row} package)
+  dict_script_checks(${row} package-checksums packages/checksums.sh CHECKS listed damaged missing)
 endfunction()
 
 # The archive: one top directory, the layout of `cmake --install`, and a
 # kit whose files follow the directory wherever it is unpacked.
-function(dict_suite_package-archive)
-  dict_builds(package)
-  dict_script_checks(package-archive packages/archive.sh CHECKS top-directory layout relocatable)
+function(dict_suite_package-archive row)
+  dict_builds(${row} package)
+  dict_script_checks(${row} package-archive packages/archive.sh CHECKS top-directory layout relocatable)
 endfunction()
 
 # The packaged library: its exports, what it needs of the system, stripped,
 # and no path or name of the machine that built it.
-function(dict_suite_package-library)
-  dict_builds(package)
-  dict_script_checks(package-library packages/library.sh CHECKS exports needs stripped no-build-path)
+function(dict_suite_package-library row)
+  dict_builds(${row} package)
+  dict_script_checks(${row} package-library packages/library.sh CHECKS exports needs stripped no-build-path)
 endfunction()
 
 # The Debian package, read without installing it: its fields, its files,
 # lintian.
-function(dict_suite_package-deb)
-  dict_builds(package)
-  dict_script_checks(package-deb packages/deb.sh CHECKS metadata contents lintian)
+function(dict_suite_package-deb row)
+  dict_builds(${row} package)
+  dict_script_checks(${row} package-deb packages/deb.sh CHECKS metadata contents lintian)
 endfunction()
 
 # The Debian package installed and purged (as root), which changes the
 # system: no test that needs the system without our package runs meanwhile
 # (system-packages), nor a host's package install (dpkg).  The 8.6 hosts of
 # other architectures must not see it.
-function(dict_suite_package-install)
-  dict_builds(package)
+function(dict_suite_package-install row)
+  dict_builds(${row} package)
+  dict_row_get(${row} HOST)
   dict_host_get(arch ${host} ARCH)
   dict_host_get(system ${host} SYSTEM)
   get_property(all GLOBAL PROPERTY DICT_HOSTS)
@@ -318,58 +317,56 @@ function(dict_suite_package-install)
       list(APPEND needs host:${other})
     endif()
   endforeach()
-  dict_case(package-install dpkg TIMEOUT 600 LOCK system-packages dpkg NEEDS ${needs}
+  dict_case(${row} package-install dpkg TIMEOUT 600 LOCK system-packages dpkg NEEDS ${needs}
     COMMAND sh "${DICT_TESTS}/packages/install.sh" dpkg ${others})
 endfunction()
 
 # A library that needs more than the packages promise gets none.
-function(dict_suite_package-portability)
-  dict_builds(package)
-  dict_script_checks(package-portability packages/portability.sh TIMEOUT 900 CHECKS refusal)
+function(dict_suite_package-portability row)
+  dict_builds(${row} package)
+  dict_script_checks(${row} package-portability packages/portability.sh TIMEOUT 900 CHECKS refusal)
 endfunction()
 
 # A second build at another path gives the same bytes; the members' dates.
-function(dict_suite_package-reproducible)
-  dict_builds(package)
-  dict_script_checks(package-reproducible packages/reproducible.sh TIMEOUT 900 CHECKS rebuild dates)
+function(dict_suite_package-reproducible row)
+  dict_builds(${row} package)
+  dict_script_checks(${row} package-reproducible packages/reproducible.sh TIMEOUT 900 CHECKS rebuild dates)
 endfunction()
 
 # The archive unpacked and loaded in the row's host: package require and
 # every example.
-function(dict_suite_package-load)
-  dict_builds(package)
-  dict_script_checks(package-load packages/load.sh CHECKS require examples)
+function(dict_suite_package-load row)
+  dict_builds(${row} package)
+  dict_script_checks(${row} package-load packages/load.sh CHECKS require examples)
 endfunction()
 
 # The example client built against the unpacked kit (CMake, pkg-config)
 # and run beside the package in the row's host.
-function(dict_suite_package-client)
-  dict_builds(package)
-  dict_script_checks(package-client packages/client.sh CHECKS cmake pkg-config)
+function(dict_suite_package-client row)
+  dict_builds(${row} package)
+  dict_script_checks(${row} package-client packages/client.sh CHECKS cmake pkg-config)
 endfunction()
 
 # The one directory for every platform: the multi-platform archives made
 # from the packages of every platform's tree (the fixture multi-archive,
 # which the multi variant's rows load in every host), and a platform it has
 # no library for refused by name.
-function(dict_suite_package-multi)
-  get_property(pairs GLOBAL PROPERTY DICT_TREES_packages)
-  list(REMOVE_DUPLICATES pairs)
+function(dict_suite_package-multi row)
+  dict_variant_trees(pairs packages)
   set(needs "")
   foreach(pair IN LISTS pairs)
     string(REGEX REPLACE "=.*" "" built "${pair}")
     list(APPEND needs "host:${built}" "tree:packages-${built}")
     dict_host_fixture(${built})
   endforeach()
-  dict_case(package-multi build NEEDS ${needs} SETS_UP multi-archive
+  dict_case(${row} package-multi build NEEDS ${needs} SETS_UP multi-archive
     COMMAND sh "${DICT_TESTS}/packages/multi.sh" build ${pairs})
-  dict_case(package-multi unknown-platform NEEDS multi-archive
+  dict_case(${row} package-multi unknown-platform NEEDS multi-archive
     COMMAND sh "${DICT_TESTS}/packages/multi.sh" unknown-platform)
 endfunction()
 
 # The multi-platform zip as a starkit holds packages: mounted as a virtual
 # file system in the row's host, its library loaded from inside it.
-function(dict_suite_package-vfs)
-  dict_case(package-vfs mount NEEDS multi-archive COMMAND sh "${DICT_TESTS}/packages/multi.sh" vfs)
+function(dict_suite_package-vfs row)
+  dict_case(${row} package-vfs mount NEEDS multi-archive COMMAND sh "${DICT_TESTS}/packages/multi.sh" vfs)
 endfunction()
-
