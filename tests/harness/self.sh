@@ -10,11 +10,15 @@
 #                                         writes the package version itself
 #   self.sh readme-labels TOPTREE         the README's table of tests names
 #                                         exactly the labels of the matrix
+#   self.sh c-registered CASES PROGRAM... the GoogleTest cases that the
+#                                         harness registered (the file
+#                                         CASES, one Suite.Name a line) are
+#                                         exactly those PROGRAM lists
 #
 # TOPTREE is the tree that runs the matrix.  The hosts' files are copied
 # into the scratch directory first, so that no real host's state changes.
 . "$(dirname "$0")/lib.sh"
-what=$1 toptree=$2
+what=$1 toptree=${2:-}
 hostenv=$toptree/harness/hosts/$DICT_HOST.env
 
 # scratch_host [VAR=VALUE...]: a copy of this host's file whose state and
@@ -83,6 +87,24 @@ readme-labels)
         fail "the README's table of tests and the labels of the matrix differ (< README, > labels)"
         echo "$listed" >"$tmp/listed"; echo "$labels" >"$tmp/labels"
         diff "$tmp/listed" "$tmp/labels" | grep '^[<>]' | indent
+    fi
+    ;;
+c-registered)
+    # What the test program has, from GoogleTest's listing: a line per
+    # suite ("Suite." or "Prefix/Suite.  # TypeParam = ..."), then one per
+    # case indented ("  Name" or "  Name/0  # GetParam() = ...").
+    cases=$2; shift 2
+    if ! "$@" --gtest_list_tests >"$tmp/listing" 2>&1; then
+        fail "$* --gtest_list_tests runs"; tail -n 15 "$tmp/listing" | indent; summary
+    fi
+    tr -d '\r' <"$tmp/listing" | awk '/^[^ ]/ { suite = $1 } /^  / { print suite $1 }' |
+        sort >"$tmp/listed"
+    sort "$cases" >"$tmp/registered"
+    if [ -s "$tmp/listed" ] && cmp -s "$tmp/listed" "$tmp/registered"; then
+        ok "the $(wc -l <"$tmp/listed" | tr -d ' ') cases of $(basename "$1") are each registered as a test"
+    else
+        fail "the cases of $(basename "$1") and those registered as tests differ (< listed only, > registered only)"
+        diff "$tmp/listed" "$tmp/registered" | grep '^[<>]' | indent
     fi
     ;;
 *)

@@ -27,7 +27,10 @@ function(dict_suite_script row)
 endfunction()
 
 # dict_gtest_cases(OUT): Suite.Name of every GoogleTest case of tests/c, read
-# from the sources (TEST and TEST_F at the start of a line).
+# from the sources (TEST and TEST_F at the start of a line), also written
+# to DICT_HARNESS_OUT/c-cases.txt, which the check c.registered compares
+# with what the test program lists: a case made another way (TEST_P, a
+# macro) would otherwise never run.
 function(dict_gtest_cases out)
   file(GLOB sources CONFIGURE_DEPENDS "${DICT_TESTS}/c/*.cpp")
   set(cases "")
@@ -39,11 +42,14 @@ function(dict_gtest_cases out)
       endif()
     endforeach()
   endforeach()
+  string(REPLACE ";" "\n" text "${cases}")
+  file(WRITE "${DICT_HARNESS_OUT}/c-cases.txt" "${text}\n")
   set(${out} "${cases}" PARENT_SCOPE)
 endfunction()
 
 # Every GoogleTest case of the C interface tests, each in a process of its
-# own, so the type registration of one case cannot hide a fault in another.
+# own, so the type registration of one case cannot hide a fault in another;
+# and a check that those are all the cases the program has.
 function(dict_suite_c row)
   dict_builds(${row} dict dict_ctests)
   dict_row_get(${row} BIN EXE EXEC PROGRAM_RUNNER SKIP_C)
@@ -55,6 +61,9 @@ function(dict_suite_c row)
     dict_case(${row} c ${case} TIMEOUT 120
       COMMAND ${program_runner} ${exec} "${bin}/dict_ctests${exe}" "--gtest_filter=${case}")
   endforeach()
+  dict_case(${row} c registered TIMEOUT 120
+    COMMAND sh "${DICT_HARNESS_DIR}/self.sh" c-registered "${DICT_HARNESS_OUT}/c-cases.txt"
+            ${exec} "${bin}/dict_ctests${exe}")
 endfunction()
 
 # The built library: for the host's CPU, its binary interface, and the stub
