@@ -151,19 +151,65 @@ endfunction()
 # used as it is, with no fixture.
 set(DICT_LOCAL_HOST local)
 
-# dict_this_host(OUT): the host this tree is built for: DICT_HOST, or the
-# local pseudo-host.
+# dict_this_host(OUT): the host this tree is built for, decided once the
+# hosts are described: DICT_HOST, whose entry must name the tree's
+# toolchain; in a tree configured by hand with a toolchain (for another
+# CPU or system, whose programs this machine's Tcl cannot load), the one
+# host whose entry names that toolchain and the tree's Tcl version; else
+# the local pseudo-host, which is absent, saying why, for a toolchain
+# that no host (or more than one) stands for.
 function(dict_this_host out)
-  if(DICT_HOST)
-    set(${out} "${DICT_HOST}" PARENT_SCOPE)
-  else()
-    set(${out} "${DICT_LOCAL_HOST}" PARENT_SCOPE)
+  get_property(this GLOBAL PROPERTY DICT_THIS_HOST)
+  if(this)
+    set(${out} "${this}" PARENT_SCOPE)
+    return()
   endif()
+  set(toolchain "")
+  if(CMAKE_TOOLCHAIN_FILE)
+    get_filename_component(toolchain "${CMAKE_TOOLCHAIN_FILE}" REALPATH)
+  endif()
+  set(absent "")
+  if(DICT_HOST)
+    set(this "${DICT_HOST}")
+    dict_host_get(wanted ${this} TOOLCHAIN)
+    if(NOT wanted STREQUAL toolchain)
+      message(FATAL_ERROR "DICT_HOST is ${this}, built with the toolchain \"${wanted}\" "
+        "(tests/hosts/hosts.cmake), but this tree has the toolchain \"${toolchain}\": its tests could not run there")
+    endif()
+  elseif(toolchain)
+    get_property(hosts GLOBAL PROPERTY DICT_HOSTS)
+    foreach(host IN LISTS hosts)
+      dict_host_get(tcl ${host} TCL)
+      dict_host_get(wanted ${host} TOOLCHAIN)
+      if(wanted STREQUAL toolchain AND tcl STREQUAL TCL_HOST_VERSION)
+        list(APPEND this ${host})
+      endif()
+    endforeach()
+    list(LENGTH this n)
+    string(REPLACE ";" ", " this "${this}")
+    if(n EQUAL 0)
+      set(absent "no host of tests/hosts/hosts.cmake is built with it for Tcl ${TCL_HOST_VERSION}")
+    elseif(n GREATER 1)
+      set(absent "several hosts are built with it for Tcl ${TCL_HOST_VERSION} (${this}): configure the tree with -DDICT_HOST=one of them")
+    else()
+      message(STATUS "Tests: on the host ${this}, whose entry names this tree's toolchain")
+    endif()
+  endif()
+  if(NOT this OR absent)
+    set(this "${DICT_LOCAL_HOST}")
+  endif()
+  if(absent)
+    set(absent "this tree is built with the toolchain ${toolchain}, and ${absent}, so no host is known to run what it builds")
+  endif()
+  dict_local_host("${absent}")
+  set_property(GLOBAL PROPERTY DICT_THIS_HOST "${this}")
+  set(${out} "${this}" PARENT_SCOPE)
 endfunction()
 
-# dict_local_host(): the facts of the local pseudo-host, as the build knows
-# them.
-function(dict_local_host)
+# dict_local_host(WHY): the facts of the local pseudo-host, as the build
+# knows them; with WHY, the host is absent for that reason, which its tests
+# give when they skip.
+function(dict_local_host why)
   set(L_TCL "${TCL_HOST_VERSION}")
   set(L_SYSTEM "${CMAKE_SYSTEM_NAME}")
   set(L_CONFIG "${TCL_CONFIG_SH}")
@@ -172,7 +218,23 @@ function(dict_local_host)
   set(arches x86_64=amd64 i686=i386 aarch64=arm64 armv7l=armhf s390x=s390x ppc64=ppc64)
   list(FILTER arches INCLUDE REGEX "^${CMAKE_SYSTEM_PROCESSOR}=")
   string(REGEX REPLACE "^.*=" "" L_ARCH "${arches}")
+  # Its word size and threading, as its shell tells them.
+  set(L_WORDSIZE "")
+  set(L_THREADED "")
+  if(NOT why)
+    execute_process(COMMAND echo "puts \"$tcl_platform(wordSize) [info exists tcl_platform(threaded)]\""
+      COMMAND "${DICT_LOCAL_TCLSH}" OUTPUT_VARIABLE facts RESULT_VARIABLE failed)
+    if(NOT failed AND facts MATCHES "^([0-9]+) ([01])")
+      set(L_WORDSIZE "${CMAKE_MATCH_1}")
+      set(L_THREADED "${CMAKE_MATCH_2}")
+    endif()
+  endif()
   set(L_STATE "")
+  if(why)
+    message(STATUS "Tests: each skipped, as ${why}")
+    set(L_STATE "${DICT_HARNESS_OUT}/hosts/${DICT_LOCAL_HOST}.state")
+    file(WRITE "${L_STATE}" "absent: ${why}\n")
+  endif()
   dict_host_store(${DICT_LOCAL_HOST} L)
 endfunction()
 
@@ -183,9 +245,7 @@ endfunction()
 # DICT_HOST_TCLSH names.  Sets NAME's TCLSH_CMD and EXEC (command prefixes
 # as lists) as global properties.
 function(dict_host_files name)
-  if(name STREQUAL DICT_LOCAL_HOST)
-    dict_local_host()
-  endif()
+  dict_this_host(_)   # the local host's facts are known
   set(dir "${DICT_HARNESS_OUT}/hosts")
   dict_host_facts(keys)
   list(APPEND keys PREFIX STATE)

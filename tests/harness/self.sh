@@ -10,16 +10,25 @@
 #                                         writes the package version itself
 #   self.sh readme-labels TOPTREE         the README's table of tests names
 #                                         exactly the labels of the matrix
+#   self.sh toolchain-host TOPTREE HOSTENV  a tree configured by hand with
+#                                         the toolchain of the host of
+#                                         HOSTENV tests on that host; with
+#                                         a toolchain that no host has, each
+#                                         test skips saying why; DICT_HOST
+#                                         with another toolchain is refused
 #   self.sh c-registered CASES PROGRAM... the GoogleTest cases that the
 #                                         harness registered (the file
 #                                         CASES, one Suite.Name a line) are
 #                                         exactly those PROGRAM lists
 #
-# TOPTREE is the tree that runs the matrix.  The hosts' files are copied
-# into the scratch directory first, so that no real host's state changes.
+# TOPTREE is the tree that runs the tests.  The hosts' files are copied
+# into the scratch directory first, so that no real host's state changes;
+# the local pseudo-host of a tree configured by hand has no provider, so
+# there the checks of providing one take the first host described.
 . "$(dirname "$0")/lib.sh"
 what=$1 toptree=${2:-}
 hostenv=$toptree/harness/hosts/$DICT_HOST.env
+[ -n "$DICT_HOST_PROVIDER" ] || hostenv=$toptree/harness/hosts/${DICT_HOSTS_DESCRIBED%% *}.env
 
 # scratch_host [VAR=VALUE...]: a copy of this host's file whose state and
 # prefix are scratch ones, with the given settings changed; prints its path.
@@ -76,6 +85,8 @@ version-from-build)
     fi
     ;;
 readme-labels)
+    grep -q '^DICT_MATRIX:BOOL=ON$' "$toptree/CMakeCache.txt" ||
+        skip "the README's table names the labels of the whole matrix, and this tree registers its own rows alone (DICT_MATRIX is off; build/release has the matrix)"
     # The labels in the first column of the README's table of tests.
     listed=$(sed -n '/^## Where the tests and benchmarks live/,/^## /p' "$top/README.md" |
              awk -F'|' '/^\| `/ {print $2}' | grep -o '`[^`]*`' | tr -d '`' | sort -u)
@@ -88,6 +99,41 @@ readme-labels)
         echo "$listed" >"$tmp/listed"; echo "$labels" >"$tmp/labels"
         diff "$tmp/listed" "$tmp/labels" | grep '^[<>]' | indent
     fi
+    ;;
+toolchain-host)
+    # Configured only: which tests a tree registers, and how they skip,
+    # needs no build.
+    (. "$3" && [ "$(host_state "$3")" = ready ] && [ -n "$DICT_HOST_TOOLCHAIN" ]) ||
+        skip "the host of $3 is not here, or has no toolchain"
+    facts=$(. "$3" && echo "$DICT_HOST $DICT_HOST_TOOLCHAIN $DICT_HOST_CONFIG")
+    set -- $facts
+    # configure DIR TOOLCHAIN [CMAKE-ARGS...]: a scratch tree made by hand.
+    configure() {
+        dir=$tmp/$1 toolchain=$2; shift 2
+        cmake -S "$top" -B "$dir" -DDICT_BUILD_TESTS=OFF "-DCMAKE_TOOLCHAIN_FILE=$toolchain" "$@"
+    }
+    if configure by-hand "$2" -DTCL_CONFIG_SH="$3" >"$tmp/out" 2>&1 &&
+       ctest --test-dir "$tmp/by-hand" -N >"$tmp/tests" 2>&1; then
+        ours=$(grep -c "Test *#[0-9]*: [a-z]*/$1/" "$tmp/tests")
+        others=$(grep "Test *#[0-9]*: " "$tmp/tests" | grep -v " hosts/$1\$" | grep -vc "Test *#[0-9]*: [a-z]*/$1/")
+        [ "$ours" -gt 0 ] && [ "$others" = 0 ] &&
+            ok "a tree made by hand with $(basename "$2") registers its tests on $1 ($ours), none elsewhere" ||
+            { fail "a tree made by hand with $(basename "$2") tests on $1 ($ours tests), none elsewhere ($others)"
+              grep "Test *#" "$tmp/tests" | head -n 5 | indent; }
+    else
+        fail "configuring a tree by hand with $(basename "$2")"; tail -n 15 "$tmp/out" | indent
+    fi
+    : >"$tmp/none.cmake"
+    if configure unknown "$tmp/none.cmake" >"$tmp/out" 2>&1; then
+        ctest --test-dir "$tmp/unknown" -R '/script\.dispatch$' --output-on-failure -V >"$tmp/run" 2>&1
+        grep -q 'SKIPPED: .*toolchain .*none.cmake, and no host' "$tmp/run" &&
+            ok "with a toolchain of no host, its tests skip: $(grep -m1 -o 'SKIPPED: .*' "$tmp/run" | cut -c1-150)" ||
+            { fail "with a toolchain of no host, its tests skip saying why"; tail -n 15 "$tmp/run" | indent; }
+    else
+        fail "configuring a tree by hand with an empty toolchain"; tail -n 15 "$tmp/out" | indent
+    fi
+    refused "DICT_HOST with another toolchain than its entry's is refused" "DICT_HOST is $DICT_HOST, built with the toolchain" \
+        configure mismatch "$tmp/none.cmake" -DDICT_HOST="$DICT_HOST"
     ;;
 c-registered)
     # What the test program has, from GoogleTest's listing: a line per

@@ -263,11 +263,16 @@ endfunction()
 
 # What the harness promises of itself: bad input gets a clear error, the
 # version comes from the build, the README's table of tests follows the
-# labels.
+# labels, a tree made by hand with a toolchain tests on its host.
 function(dict_suite_harness row)
   foreach(check unknown-host tclsh-does-not-start unknown-preset version-from-build readme-labels)
     dict_case(${row} harness ${check} COMMAND sh "${DICT_TESTS}/harness/self.sh" ${check} "${PROJECT_BINARY_DIR}")
   endforeach()
+  # A tree made by hand for another CPU: on the 32-bit host of its toolchain.
+  dict_host_fixture(tcl8.6-i386)
+  dict_case(${row} harness toolchain-host LABELS tcl8.6-i386 NEEDS host:tcl8.6-i386
+    COMMAND sh "${DICT_TESTS}/harness/self.sh" toolchain-host "${PROJECT_BINARY_DIR}"
+            "${DICT_HARNESS_OUT}/hosts/tcl8.6-i386.env")
 endfunction()
 
 # --- the binary packages ------------------------------------------------------------
