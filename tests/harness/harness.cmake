@@ -465,8 +465,9 @@ endfunction()
 #   LABELS FIXTURES        what every test of the row is labelled with and
 #                          requires
 #   SUITES                 the suites named for it
+#   TESTS                  its tests that run in its tree (dict_case)
 set(DICT_ROW_FIELDS VARIANT HOST TREEHOST TREE BIN TREE_KEY TCLSH EXEC EXE TCLSH_RUNNER
-    PROGRAM_RUNNER SKIP_C HOSTENV TREEHOSTENV LABELS FIXTURES SUITES)
+    PROGRAM_RUNNER SKIP_C HOSTENV TREEHOSTENV LABELS FIXTURES SUITES TESTS)
 
 # dict_row(OUT VARIANT HOST TREEHOST): the row of VARIANT on HOST from the
 # tree built for TREEHOST, made once as data; OUT is its name, which is
@@ -515,6 +516,7 @@ function(dict_row out variant host treehost)
   list(APPEND fixtures ${fixture})
   list(REMOVE_DUPLICATES fixtures)
   set(suites "")
+  set(tests "")
   foreach(field IN LISTS DICT_ROW_FIELDS)
     string(TOLOWER "${field}" var)
     set_property(GLOBAL PROPERTY DICT_ROW_${row}_${field} "${${var}}")
@@ -552,16 +554,20 @@ endfunction()
 #           [LOCK resource...] [NO_TREE] COMMAND cmd...): one test of ROW,
 # named ROW/SUITE.CASE.  Its command runs through run.sh for the row's host
 # and tree (no tree with NO_TREE, for a test about trees rather than in
-# one); it requires the row's fixtures (but those
-# given as WITHOUT) and those it NEEDS.
+# one, which so does not require the tree's fixture either: that would
+# build the tree again), with DICT_TEST its name; it requires the row's
+# fixtures (but those given as WITHOUT) and those it NEEDS.
 function(dict_case row suite case)
   cmake_parse_arguments(C "NO_TREE" "TIMEOUT;SETS_UP;CLEANS_UP" "COMMAND;LABELS;NEEDS;WITHOUT;LOCK" ${ARGN})
-  dict_row_get(${row} HOST TREEHOST TREE HOSTENV TREEHOSTENV LABELS FIXTURES)
+  dict_row_get(${row} HOST TREEHOST TREE TREE_KEY HOSTENV TREEHOSTENV LABELS FIXTURES)
   set(name "${row}/${suite}.${case}")
   if(NOT C_TIMEOUT)
     set(C_TIMEOUT 300)
   endif()
   list(APPEND fixtures ${C_NEEDS})
+  if(C_NO_TREE AND tree_key)
+    list(APPEND C_WITHOUT "tree:${tree_key}")
+  endif()
   if(C_WITHOUT)
     list(REMOVE_ITEM fixtures ${C_WITHOUT})
   endif()
@@ -569,6 +575,7 @@ function(dict_case row suite case)
   if(C_NO_TREE)
     set(in -)
   else()
+    set_property(GLOBAL APPEND PROPERTY DICT_ROW_${row}_TESTS "${name}")
     if(NOT treehost STREQUAL host)
       list(APPEND in --built-for "${treehostenv}")
     endif()
@@ -582,4 +589,5 @@ function(dict_case row suite case)
   set_property(TEST "${name}" PROPERTY FIXTURES_SETUP ${C_SETS_UP})
   set_property(TEST "${name}" PROPERTY FIXTURES_CLEANUP ${C_CLEANS_UP})
   set_property(TEST "${name}" PROPERTY RESOURCE_LOCK ${C_LOCK})
+  set_property(TEST "${name}" PROPERTY ENVIRONMENT "DICT_TEST=${name}")
 endfunction()

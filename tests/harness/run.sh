@@ -48,8 +48,9 @@ if [ "$tree" != - ]; then
     . "$tree/dict-tree.env"
     set +a
     [ -n "$DICT_TREE_PATH" ] && PATH=$DICT_TREE_PATH:$PATH
-    # A test has run in the tree since it was last built (tree.sh clears it).
-    : >"$tree/tests-ran"
+    # The tests that ran in the tree since it was last built (tree.sh
+    # clears the list), by name (DICT_TEST, which dict_case sets).
+    echo "${DICT_TEST:-}" >>"$tree/tests-ran"
     # Where the script tests leave their counts (tests/script/setup.tcl).
     DICT_SKIPS_DIR=$DICT_HOSTS_ENV_DIR/../skips/$DICT_HOST/$(basename "$tree")
     export DICT_SKIPS_DIR

@@ -156,20 +156,33 @@ endfunction()
 # --- coverage -------------------------------------------------------------------
 
 # The report over every coverage tree, after all their tests: it adds up
-# the counters and writes build/coverage/coverage.md.  The coverage trees
-# zero their counters when they are built.
+# the counters and writes build/coverage/coverage.md (tests/coverage/
+# coverage.md too when every test of every tree ran).  Before the first
+# test of the variant every tree's counters are zeroed and its record of
+# the tests that ran cleared (coverage.zero), so that a selection reports
+# what it ran, and no counters of an earlier run; the rule by which the
+# report tells a whole measurement from a part is checked on its own
+# (coverage.selection).
 function(dict_suite_coverage row)
   dict_case(${row} coverage canary COMMAND sh "${DICT_TESTS}/coverage/canary.sh")
   get_property(rows GLOBAL PROPERTY DICT_ROWS_coverage)
   set(trees "")
   foreach(measured IN LISTS rows)
-    dict_row_get(${measured} TREEHOST TREE SUITES)
+    dict_row_get(${measured} TREEHOST TREE SUITES TESTS)
     list(REMOVE_ITEM suites coverage)
     string(REPLACE ";" "," suites "${suites}")
-    list(APPEND trees "${treehost}=${tree}=${suites}")
+    string(REPLACE ";" "\n" tests "${tests}")
+    set(listed "${DICT_HARNESS_OUT}/coverage/${treehost}.tests")
+    file(WRITE "${listed}" "${tests}\n")
+    list(APPEND trees "${treehost}=${tree}=${suites}=${listed}")
   endforeach()
-  dict_case(${row} coverage report NO_TREE COMMAND sh "${DICT_TESTS}/coverage/report.sh" ${trees}
+  set(report sh "${DICT_TESTS}/coverage/report.sh")
+  dict_case(${row} coverage zero NO_TREE COMMAND ${report} --zero ${trees}
+    WITHOUT coverage-counters SETS_UP coverage-counters)
+  dict_case(${row} coverage report NO_TREE COMMAND ${report} ${trees}
     WITHOUT coverage-counters CLEANS_UP coverage-counters)
+  dict_case(${row} coverage selection NO_TREE WITHOUT coverage-counters
+    COMMAND sh "${DICT_TESTS}/coverage/selection.sh")
 endfunction()
 
 # --- what users run ---------------------------------------------------------------

@@ -9,7 +9,7 @@
 # host's tclConfig.sh (and, for a host whose entry names STUBS, against
 # that other host's stub library).  An existing tree is reconfigured and
 # built again (only what changed is rebuilt).  After the build no test has
-# run in it (run.sh marks that one has, in DIR/tests-ran), and a coverage
+# run in it (run.sh lists each that does in DIR/tests-ran), and a coverage
 # tree's counters are zeroed.  The log is DIR/tree.log; its tail is shown
 # on failure.
 . "$(dirname "$0")/lib.sh"
