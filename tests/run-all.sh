@@ -3,8 +3,11 @@
 # lacks (as root), configures and builds the release tree (build/release,
 # the release preset), and runs every test of the matrix there with CTest
 # (tests/harness/matrix.cmake: every suite on every host and variant; the
-# fixtures provide the hosts and build the other trees).  Its last lines
-# say which hosts were skipped and why.  Exits non-zero when a test fails.
+# fixtures provide the hosts and build the other trees).  It ends with the
+# hosts and their states, tcltest's counts per host and tree, and a few
+# lines that count what ran, passed, failed and was skipped, and why
+# (tests/harness/results.sh).  Exits 0 when tests ran and none failed, 1
+# when one failed, 77 when nothing ran (every test skipped: no pass).
 #
 #   sh tests/run-all.sh                   everything
 #   sh tests/run-all.sh --quick           the project's own suite on this
@@ -38,26 +41,43 @@ else
 fi
 rm -f "$build"/harness/hosts/*.state
 rm -rf "$build"/harness/skips
-ctest "$@" -j"$jobs"
-status=$?
+# CTest's own closing lines count a skipped test as passed and then list
+# every one: they give way to ours, which count them (from its JUnit
+# report); the list of failed tests stays.
+results=$top/$build/harness/results.xml
+rm -f "$results"
+{ ctest "$@" -j"$jobs" --no-label-summary --output-junit "$results"
+  echo $? >"$build/harness/ctest.status"; } |
+    awk '/^[0-9]+% tests passed, / { next }
+         /^The following tests did not run:$/ { list = 1; next }
+         list && /^\t/ { next }
+         { list = 0; print; fflush() }'
+status=$(cat "$build/harness/ctest.status")
 
-# The hosts, as their fixtures left them.
+# The hosts, as their fixtures left them; those this run did not use in
+# one line.
 . tests/harness/state.sh
 echo
 echo "hosts:"
+unused=""
 for env in "$build"/harness/hosts/*.env; do
     name=$(basename "$env" .env)
     [ "$name" = local ] && continue
     state=$(host_state "$env")
-    [ -n "$state" ] || state="not used by this run"
-    printf '  %-22s %s\n' "$name" "$state"
+    if [ -n "$state" ]; then
+        printf '  %-22s %s\n' "$name" "$state"
+    else
+        unused="$unused${unused:+, }$name"
+    fi
 done
+[ -z "$unused" ] || echo "  not used by this run: $unused"
 # tcltest's own counts, per host and tree: every skip is for a
 # constraint of the host (tests/script/setup.tcl fails any other).
 if [ -d "$build/harness/skips" ]; then
     echo
-    echo "tcltest runs (the script suite, the soak, the kit's client), per host and tree:"
-    echo "  (tests, passed, skipped for a constraint of the host, failed)"
+    echo "tcltest's counts per host and tree: the script suite's (tests, passed, skipped for a"
+    echo "constraint of the host, failed), and the other tcltest runs there (the soak, the kit's client):"
+    scripts=$(cd tests/script && ls *.test | sed 's/\.test$//')
     for dir in "$build"/harness/skips/*/*; do
         [ -d "$dir" ] || continue
         host=$(basename "$(dirname "$dir")")
@@ -65,16 +85,20 @@ if [ -d "$build/harness/skips" ]; then
         kind=$( . "$build/harness/hosts/$host.env" 2>/dev/null
                 [ "$(cat "$dir/byteOrder" 2>/dev/null)" = bigEndian ] && printf ' big-endian'
                 [ "${DICT_HOST_SYSTEM:-}/${DICT_HOST_WORDSIZE:-}/${DICT_HOST_ARCH:-}" = Windows/4/x64 ] && printf ' LLP64' )
-        cat "$dir"/*.skips 2>/dev/null | awk -v where="$host${kind:+ ($(echo $kind | tr ' ' ,))} in $(basename "$dir")" '
-            { t += $1; p += $2; s += $3; f += $4
-              for (i = 5; i <= NF; i++) { split($i, kv, "="); n[kv[1]] += kv[2] } }
+        for f in "$dir"/*.skips; do
+            [ -f "$f" ] && echo "$(basename "$f" .skips) $(cat "$f")"
+        done | awk -v scripts=" $(echo $scripts) " -v where="$host${kind:+ ($(echo $kind | tr ' ' ,))} in $(basename "$dir")" '
+            index(scripts, " " $1 " ") {
+                t += $2; p += $3; s += $4; f += $5
+                for (i = 6; i <= NF; i++) { split($i, kv, "="); n[kv[1]] += kv[2] }
+                next }
+            { other = other sprintf(", %s %d", $1, $2) ($4 + $5 ? sprintf(" (%d skipped, %d failed)", $4, $5) : "") }
             END { why = ""; for (c in n) why = why (why == "" ? "" : ", ") c " " n[c]
-                  printf "  %-56s %5d %5d %4d %3d%s\n", where, t, p, s, f, (why == "" ? "" : "  (" why ")") }'
+                  counts = t ? sprintf("%4d %4d %3d %3d", t, p, s, f) : sprintf("%4s %4s %3s %3s", "-", "-", "-", "-")
+                  printf "  %-48s %s%s%s\n", where, counts, (why == "" ? "" : "  (" why ")"),
+                         (other == "" ? "" : ";  also" substr(other, 2)) }'
     done
 fi
 
-if [ $status != 0 ]; then
-    echo "run-all: FAILED (the failed tests are listed above)"
-    exit 1
-fi
-echo "run-all: passed"
+echo
+sh tests/harness/results.sh "$results" "$status"
