@@ -95,7 +95,7 @@ if [ -d "$build/harness/skips" ]; then
             { other = other sprintf(", %s %d", $1, $2) ($4 + $5 ? sprintf(" (%d skipped, %d failed)", $4, $5) : "") }
             END { why = ""; for (c in n) why = why (why == "" ? "" : ", ") c " " n[c]
                   counts = t ? sprintf("%4d %4d %3d %3d", t, p, s, f) : sprintf("%4s %4s %3s %3s", "-", "-", "-", "-")
-                  printf "  %-48s %s%s%s\n", where, counts, (why == "" ? "" : "  (" why ")"),
+                  printf "  %-56s %s%s%s\n", where, counts, (why == "" ? "" : "  (" why ")"),
                          (other == "" ? "" : ";  also" substr(other, 2)) }'
     done
 fi

@@ -9,8 +9,9 @@
 #
 # The verdict, and the exit status:
 #   passed      (0) tests ran and none failed
-#   FAILED      (1) a test failed or did not run for a failed fixture, or
-#                   CTest itself failed (CTEST-STATUS)
+#   FAILED      (1) a test failed or did not run for a failed fixture, no
+#                   test matched the selection, or CTest itself failed
+#                   (CTEST-STATUS)
 #   NOTHING RAN (77) every test of the selection was skipped, or only the
 #                   fixtures ran that provide hosts and build trees (hosts/,
 #                   trees/), which test nothing themselves: no pass
@@ -65,7 +66,8 @@ END {
     if (absent) printf "  %5d as their host is absent: %s (why: \"hosts:\" above)\n", absent, hostlist
     for (i = 1; i <= nreasons; i++) printf "  %5d %s\n", reasons[order[i]], order[i]
     if (failed || notrun || status != 0) {
-        if (!failed && !notrun) printf "run-all: FAILED (CTest exited with status %d)\n", status
+        if (!selected) print "run-all: FAILED (no test matches the selection)"
+        else if (!failed && !notrun) printf "run-all: FAILED (CTest exited with status %d)\n", status
         else print "run-all: FAILED (the failed tests are listed above)"
         exit 1
     }
