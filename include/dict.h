@@ -7,15 +7,19 @@
  *
  *	Two ways to reach the interface:
  *
- *	  - Link against the library and call the functions by name.  Include
- *	    this header before <tcl.h>: it includes <tcl.h> itself and keeps
- *	    the host's same-named declarations out of the way.
- *
  *	  - Define USE_DICT_STUBS, link the client stub library (libdictstub)
- *	    and call Dict_InitStubs() from the extension's init function.  The
- *	    names below then go through the table that the package provides,
- *	    on any host, and the header may be included before or after
- *	    <tcl.h>.
+ *	    and call Dict_InitStubs() from the extension's init function, after
+ *	    Tcl_InitStubs().  The names below then go through the table that
+ *	    the package provides, on any host, and the header may be included
+ *	    before or after <tcl.h>.
+ *
+ *	  - Link against the library and call the functions by name.  On a host
+ *	    of 8.5 or later include this header before <tcl.h>: it includes
+ *	    <tcl.h> itself and keeps the host's same-named declarations out of
+ *	    the way.
+ *
+ *	Either way the search record is DictSearch, also known by the name
+ *	that code written for the 8.5 interface uses, Tcl_DictSearch.
  *
  *	Entries of a dictionary have no order of their own: listings,
  *	searches and string forms follow the order of its hash table.
@@ -28,30 +32,68 @@
 #include "dictVersion.h"         /* DICT_PACKAGE_VERSION */
 
 /*
- * Hosts of 8.5 and later declare functions with the names of this interface
- * (and a search record of another layout).  When this header is the first
- * to include <tcl.h>, those declarations and their stub macros are parked
- * under scratch names and then dropped again, so that the names below refer
- * to this package.
+ * Which of the two ways this file serves: the names below as calls through
+ * the table (USE_DICT_STUBS, for a client), or as the functions that the
+ * library exports (the library itself, and programs that link it).
  */
+#if defined(USE_DICT_STUBS) && !defined(BUILD_dict)
+#  define DICT_THROUGH_TABLE 1
+#endif
 
+/*
+ * Hosts of 8.5 and later declare, in <tcl.h>, a search record Tcl_DictSearch
+ * of another layout than ours, and functions with the names of this
+ * interface (with USE_TCL_STUBS also macros of those names that call
+ * through the host's own stub table).  After this header, whatever the
+ * order of the two includes:
+ *
+ *   - Tcl_DictSearch names our record, DictSearch, on every host, so that
+ *     code written for the 8.5 interface hands our functions a record of
+ *     the size they fill.  When this header is the first to include
+ *     <tcl.h>, the host's record is parked under a scratch name; when
+ *     <tcl.h> came first, its record keeps its name in the host's own
+ *     declarations only.
+ *   - The function names are ours: through the table they are macros that
+ *     replace the host's (whose declarations stay, unused).  Declared as
+ *     our exported functions they must not meet the host's declarations,
+ *     which this header parks under scratch names too; so this way the
+ *     header must be the first to include <tcl.h> on an 8.5 or later host.
+ *     There, with USE_TCL_STUBS, the host's headers define each parked name
+ *     again as a stub macro.  So that they do it without a warning about
+ *     the redefinition, this header then makes itself a system header (GCC
+ *     and clang; <tcl.h>, included from it, is one too) or turns the
+ *     warning off around the include (MSVC); the macros are dropped below.
+ */
 #if !defined(_TCL)
-#  define Tcl_DictObjPut           DictHostParked_DictObjPut
-#  define Tcl_DictObjGet           DictHostParked_DictObjGet
-#  define Tcl_DictObjRemove        DictHostParked_DictObjRemove
-#  define Tcl_DictObjSize          DictHostParked_DictObjSize
-#  define Tcl_DictObjFirst         DictHostParked_DictObjFirst
-#  define Tcl_DictObjNext          DictHostParked_DictObjNext
-#  define Tcl_DictObjDone          DictHostParked_DictObjDone
-#  define Tcl_DictObjPutKeyList    DictHostParked_DictObjPutKeyList
-#  define Tcl_DictObjRemoveKeyList DictHostParked_DictObjRemoveKeyList
-#  define Tcl_NewDictObj           DictHostParked_NewDictObj
-#  define Tcl_DbNewDictObj         DictHostParked_DbNewDictObj
+#  define Tcl_DictSearch           DictHostParked_DictSearch
+#  if !defined(DICT_THROUGH_TABLE)
+#    define Tcl_DictObjPut           DictHostParked_DictObjPut
+#    define Tcl_DictObjGet           DictHostParked_DictObjGet
+#    define Tcl_DictObjRemove        DictHostParked_DictObjRemove
+#    define Tcl_DictObjSize          DictHostParked_DictObjSize
+#    define Tcl_DictObjFirst         DictHostParked_DictObjFirst
+#    define Tcl_DictObjNext          DictHostParked_DictObjNext
+#    define Tcl_DictObjDone          DictHostParked_DictObjDone
+#    define Tcl_DictObjPutKeyList    DictHostParked_DictObjPutKeyList
+#    define Tcl_DictObjRemoveKeyList DictHostParked_DictObjRemoveKeyList
+#    define Tcl_NewDictObj           DictHostParked_NewDictObj
+#    define Tcl_DbNewDictObj         DictHostParked_DbNewDictObj
+#    if defined(USE_TCL_STUBS) && defined(__GNUC__)
+#      pragma GCC system_header
+#    endif
+#    if defined(USE_TCL_STUBS) && defined(_MSC_VER)
+#      pragma warning(push)
+#      pragma warning(disable: 4005)  /* macro redefinition */
+#    endif
+#  endif
 #  include <tcl.h>
-#  define DICT_HOST_NAMES_PARKED 1
-#elif !defined(USE_DICT_STUBS)
+#  if !defined(DICT_THROUGH_TABLE) && defined(USE_TCL_STUBS) && defined(_MSC_VER)
+#    pragma warning(pop)
+#  endif
+#  undef Tcl_DictSearch
+#elif !defined(DICT_THROUGH_TABLE)
 #  if TCL_MAJOR_VERSION > 8 || (TCL_MAJOR_VERSION == 8 && TCL_MINOR_VERSION >= 5)
-#    error "include dict.h before tcl.h, or define USE_DICT_STUBS"
+#    error "dict.h: this Tcl's tcl.h declares functions of the same names; include dict.h before tcl.h, or define USE_DICT_STUBS"
 #  endif
 #endif
 
@@ -90,6 +132,13 @@ typedef struct DictSearch {
                                   * -1 once the search is finished */
     struct Dict *dictionaryPtr;  /* record being walked */
 } DictSearch;
+
+/*
+ * The name that code written for the 8.5 interface gives the record.  A
+ * macro, not a typedef: a host's <tcl.h> included earlier has already
+ * typedef'd the name to its own record.
+ */
+#define Tcl_DictSearch DictSearch
 
 /*
  * Flags of TclTraceDictPath.
@@ -132,7 +181,7 @@ typedef struct DictStubs {
     Tcl_Obj *(*tcl_DbNewDictObj)(const char *file, int line);
 } DictStubs;
 
-#if defined(USE_DICT_STUBS) && !defined(BUILD_dict)
+#if defined(DICT_THROUGH_TABLE)
 
 /*
  * Client stub kit: every name goes through the table that Dict_InitStubs
@@ -192,7 +241,7 @@ DICT_EXTERN int Tcl_DictObjRemoveKeyList(Tcl_Interp *interp,
                                          Tcl_Obj *dictPtr, int keyc,
                                          Tcl_Obj *const *keyv);
 
-#endif /* USE_DICT_STUBS */
+#endif /* DICT_THROUGH_TABLE */
 
 #ifdef __cplusplus
 }
