@@ -113,10 +113,18 @@
 extern "C" {
 #endif
 
-#if defined(BUILD_dict) && defined(__GNUC__)
-#  define DICT_EXTERN extern __attribute__((visibility("default")))
+/*
+ * How the exported names are declared, as Tcl's own headers declare its
+ * (DLLEXPORT and DLLIMPORT come from <tcl.h>): exported from the library
+ * when building it (on Windows a DLL export, elsewhere default visibility
+ * under -fvisibility=hidden); imported from the DLL by a program that links
+ * it by name.  Through the table nothing is imported: the names below are
+ * then the table pointer and Dict_InitStubs of the static stub library.
+ */
+#if defined(BUILD_dict)
+#  define DICT_EXTERN extern DLLEXPORT
 #else
-#  define DICT_EXTERN extern
+#  define DICT_EXTERN extern DLLIMPORT
 #endif
 
 struct Dict;
