@@ -17,10 +17,13 @@
 #   build_client DIR [ARG...]  the client built into DIR with CMake (the
 #                         example's own CMakeLists.txt, given ARGs) for the
 #                         host's architecture, warnings fatal (log DIR.log)
+#   tea_vars SHDIR [VAR=VALUE...]  the variables that a TEA configure
+#                         script takes: those of SHDIR/dictConfig.sh
+#                         (sourced with each VAR set to VALUE) and of the
+#                         host's tclConfig.sh
 #   tea_client DIR SHDIR [VAR=VALUE...]  the client built into DIR as a TEA
-#                         configure script builds it: with the variables of
-#                         SHDIR/dictConfig.sh (sourced with each VAR set to
-#                         VALUE) and of the host's tclConfig.sh, and the
+#                         configure script builds it: with tea_vars (the
+#                         Tcl headers by -I, as TEA gives them) and the
 #                         host's C compiler
 #   beside DIR DICTPATH PKGDIR  tests/kit/client.test in the host's shell:
 #                         the client in DIR loaded beside the package that
@@ -57,18 +60,25 @@ build_client() {
         cmake --build "$build_dir" >>"$build_dir.log" 2>&1
 }
 
+tea_vars() {
+    tea_config=$1/dictConfig.sh
+    shift
+    for tea_var in "$@"; do eval "${tea_var%%=*}=\${tea_var#*=}"; done
+    # 8.4's tclConfig.sh writes TCL_STUB_LIB_SPEC with ${TCL_DBGX} in it.
+    # shellcheck disable=SC1090
+    . "$tea_config" && . "$DICT_HOST_CONFIG" &&
+    eval "TCL_STUB_LIB_SPEC=\"$TCL_STUB_LIB_SPEC\""
+}
+
 tea_client() {
-    tea_dir=$1 tea_config=$2/dictConfig.sh
+    tea_dir=$1 tea_sh=$2
     shift 2
     mkdir -p "$tea_dir" && client_index "$tea_dir" || return 1
-    # 8.4's tclConfig.sh writes TCL_STUB_LIB_SPEC with ${TCL_DBGX} in it.
-    # shellcheck disable=SC1090,SC2046,SC2086,SC2154
+    # shellcheck disable=SC2086,SC2154
     (
-        for tea_var in "$@"; do eval "${tea_var%%=*}=\${tea_var#*=}"; done
-        . "$tea_config" && . "$DICT_HOST_CONFIG" &&
-        eval "TCL_STUB_LIB_SPEC=\"$TCL_STUB_LIB_SPEC\"" &&
-        $cc -shared -fPIC -fvisibility=hidden -Wall -Wextra -Werror -DUSE_TCL_STUBS -DUSE_DICT_STUBS $ldflags \
-            $dict_INCLUDE_SPEC $(echo "$TCL_INCLUDE_SPEC" | sed 's/^-I/-isystem /') \
+        tea_vars "$tea_sh" "$@" &&
+        $cc -shared -fPIC -fvisibility=hidden -Wall -Wextra -Werror -DUSE_TCL_STUBS $dict_STUB_DEFS $ldflags \
+            $dict_INCLUDE_SPEC $TCL_INCLUDE_SPEC \
             -o "$tea_dir/$client_lib" "$client_src/dictclient.c" \
             $dict_STUB_LIB_SPEC $TCL_STUB_LIB_SPEC
     )
