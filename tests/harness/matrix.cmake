@@ -48,8 +48,8 @@ dict_variant(multi TREES release FIXTURE multi-archive
 # This machine's Tcl 8.6.
 dict_run(release tcl8.6-amd64 script c binary soak threads fuzz-replay helgrind
                               examples kit docs bench harness)
-dict_run(valgrind tcl8.6-amd64 script c threads fuzz-replay memcheck)
-dict_run(asan tcl8.6-amd64 script c threads fuzz-replay sanitizer)
+dict_run(valgrind tcl8.6-amd64 script c threads fuzz-replay memcheck kit)
+dict_run(asan tcl8.6-amd64 script c threads fuzz-replay sanitizer kit)
 dict_run(tsan tcl8.6-amd64 tsan)
 dict_run(fuzz tcl8.6-amd64 fuzz)
 
@@ -61,7 +61,7 @@ dict_run(release tcl8.6-i386 script c binary soak threads fuzz-replay)
 # block from malloc, where AddressSanitizer sees any overrun of ours.
 dict_run(release tcl8.4-amd64 script c binary soak fuzz-replay examples kit install)
 dict_run(release tcl8.6-amd64 FROM tcl8.4-amd64 script)
-dict_run(asan tcl8.4-amd64 script c fuzz-replay)
+dict_run(asan tcl8.4-amd64 script c fuzz-replay kit)
 dict_run(release tcl8.4-amd64-threads threads)
 dict_run(release tcl8.4-i386 script c binary)
 

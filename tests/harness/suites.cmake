@@ -224,15 +224,23 @@ endfunction()
 
 # The installed package and its client stub kit: the tree installed into a
 # prefix (the fixture kit.install), clients built against it three ways and
-# loaded beside the package in the host's shell, Dict_InitStubs refusing,
-# the shell target; and the same three ways against an installation moved
-# elsewhere (kit/moved.sh), made once the fixture has read the tree's
-# install manifest, which every install rewrites.
+# loaded beside the package in the host's shell, a client written for the
+# 8.5 interface built every way and run, Dict_InitStubs refusing, the shell
+# target; and the same three ways against an installation moved elsewhere
+# (kit/moved.sh), made once the fixture has read the tree's install
+# manifest, which every install rewrites.  A variant that wraps the host's
+# shell (a sanitizer, memcheck) runs the one check that hands its shell the
+# wrapper: the client written for the 8.5 interface.
 function(dict_suite_kit row)
-  dict_builds(${row} dict dictstub)
-  dict_row_get(${row} HOST)
+  dict_builds(${row} dict dictstub dicttest)
+  dict_row_get(${row} HOST TCLSH_RUNNER)
   set(fixture "kit:${row}")
   dict_case(${row} kit install SETS_UP "${fixture}" COMMAND sh "${DICT_TESTS}/kit/kit.sh" install)
+  dict_case(${row} kit ported NEEDS "${fixture}"
+    COMMAND sh "${DICT_TESTS}/kit/kit.sh" ported ${tclsh_runner})
+  if(tclsh_runner)
+    return()
+  endif()
   set(checks stubslots tclsh-finds find-package client-cmake client-pkgconfig client-tea
              header-order refusals shell-target)
   if(host STREQUAL DICT_DEFAULT_HOST)

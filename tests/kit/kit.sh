@@ -19,6 +19,15 @@
 #                           each goes through the table, keeps the kit's
 #                           names hidden and passes tests/kit/client.test
 #   kit.sh header-order     dict.h before tcl.h compiles cleanly, C and C++
+#   kit.sh ported [RUNNER...]  the client written for the 8.5 interface
+#                           (tests/kit/ported.c), as a TEA build takes the
+#                           kit: compiled in both include orders, C and C++,
+#                           through the table and by name, with every
+#                           warning an error; built and run with
+#                           tests/kit/ported.test beside the package under
+#                           RUNNER (the row's sanitizer or memcheck); its
+#                           canary, records shorter than the package fills,
+#                           caught by the guard bytes after them
 #   kit.sh refusals         Dict_InitStubs without a package, with one that
 #                           has no table, with a table of the wrong magic
 #   kit.sh shell-target     cmake --build TREE --target shell
@@ -190,6 +199,101 @@ client-tea)
     check "client built from dictConfig.sh and the host's tclConfig.sh" tea_client "$dir" "$kit_prefix/lib"
     hidden "$dir/$client_lib"
     beside "$dir" "$kit_prefix/lib" "$kit_pkgdir" ;;
+
+ported)
+    shift
+    runner=$* under=""
+    for word in $runner; do
+        case $word in *.sh) under="under $(basename "$word" .sh), " ;; esac
+    done
+    src=$top/tests/kit
+    # As TEA takes the kit, with the Tcl headers by -I, not as system headers.
+    tea_vars "$kit_prefix/lib"
+    flags="-Wall -Wextra -Werror -DUSE_TCL_STUBS $dict_INCLUDE_SPEC $TCL_INCLUDE_SPEC"
+    # On a sanitizer's tree the client is instrumented too.
+    sanitize=$(sed -n 's/^DICT_SANITIZE:STRING=//p' "$DICT_TREE/CMakeCache.txt")
+    [ -n "$sanitize" ] && flags="$flags -fsanitize=$sanitize -fno-omit-frame-pointer"
+    # The host's tcl.h declares functions of our names (8.5 and later).
+    case $DICT_HOST_TCL in 8.4) own=0 ;; *) own=1 ;; esac
+
+    # compiles WAY ORDER LANG: the client compiled one way, no warning.
+    compiles() {
+        defs=""
+        [ "$1" = table ] && defs=$dict_STUB_DEFS
+        [ "$2" = tcl-first ] && defs="$defs -DPORTED_TCL_FIRST"
+        compiler=$cc
+        [ "$3" = C++ ] && compiler="$cxx -x c++"
+        echo "$compiler -c $flags $defs -o '$tmp/ported.o' '$src/ported.c'"
+    }
+    for lang in C C++; do
+        for order in dict-first tcl-first; do
+            check "through the table, $order, as $lang: compiles without a warning" \
+                sh -c "$(compiles table $order $lang)"
+            if [ $order = tcl-first ] && [ $own = 1 ]; then
+                # The one order that cannot work: a clear error.
+                check "by name, $order, as $lang: refused with dict.h's #error" \
+                    sh -c "! $(compiles name $order $lang) >'$tmp/err' 2>&1 &&
+                           grep -q 'error.*include dict.h before tcl.h' '$tmp/err'"
+            else
+                check "by name, $order, as $lang: compiles without a warning" \
+                    sh -c "$(compiles name $order $lang)"
+            fi
+        done
+    done
+
+    # built NAME WAY [DEFINE...]: the client built into $tmp/NAME with its
+    # package index, through the table (the stub library) or by name (the
+    # installed library itself, which the index requires first so that the
+    # loader finds it; on Windows with no auto-import, so that every name
+    # must come marked for import from the DLL).
+    built() {
+        dir=$tmp/$1 way=$2
+        shift 2
+        mkdir -p "$dir"
+        if [ "$way" = table ]; then
+            link=$dict_STUB_LIB_SPEC defs=$dict_STUB_DEFS first=""
+        else
+            link=$kit_library defs="" first="package require dict $DICT_VERSION; "
+            [ "$DICT_HOST_SYSTEM" = Windows ] && link="$link -Wl,--disable-auto-import"
+        fi
+        printf '%s\n' "package ifneeded ported 1.0 \"$first[list load [file join \$dir libported$so] Ported]\"" \
+            >"$dir/pkgIndex.tcl"
+        # shellcheck disable=SC2086
+        check "built $(echo "$dir" | sed "s|^$tmp/||"): $way${*:+ $*}" \
+            $cc -shared -fPIC $flags $defs "$@" $ldflags -o "$dir/libported$so" \
+                "$src/ported.c" "$src/hostRecord.c" $link $TCL_STUB_LIB_SPEC
+    }
+    # runs NAME WAY: tests/kit/ported.test with that client, under the runner.
+    runs() {
+        # shellcheck disable=SC2086
+        check "ported.test with the client $1 (${under}$2)" \
+            env PORTED_DIR="$tmp/$1" PORTED_WAY="$2" DICT_KIT_PACKAGE_DIR="$kit_pkgdir" \
+                DICT_LIBRARY="$kit_library" TCLLIBPATH="$kit_prefix/lib $tmp/$1" \
+                $runner "$DICT_HOST_TCLSH" "$src/ported.test"
+        grep -E '^records:|^ported\.test:.*Total|^---- .*FAILED|^==== ' "$tmp/out" | tr -d '\r' | indent
+    }
+    built table-dict-first table && runs table-dict-first table
+    built table-tcl-first table -DPORTED_TCL_FIRST && runs table-tcl-first table
+    if [ $own = 0 ]; then
+        built name name && runs name name
+    else
+        say "by name: not run on Tcl $DICT_HOST_TCL, whose own library exports functions of these names, which a client loaded and linked by name reaches first"
+    fi
+
+    # The canary: records of the layout that 8.5's tcl.h gives the name,
+    # as such a client had them before dict.h named the package's record.
+    if built canary table -DPORTED_SHORT_RECORD; then
+        printf '%s\n' 'package require ported' 'puts [catch {ported::find {a 1 b 2} b} m]' 'puts $m' \
+            >"$tmp/canary.tcl"
+        # shellcheck disable=SC2086
+        out=$(env TCLLIBPATH="$kit_prefix/lib $tmp/canary" $runner "$DICT_HOST_TCLSH" "$tmp/canary.tcl" 2>&1 | tr -d '\r')
+        if [ "$out" = "1
+search record overrun: the guard bytes after it were overwritten" ]; then
+            ok "the canary's short records are caught by their guard bytes"
+        else
+            fail "the canary's short records are caught by their guard bytes"; echo "$out" | indent
+        fi
+    fi ;;
 
 header-order)
     # dict.h first, then tcl.h, with every warning an error.
