@@ -54,7 +54,7 @@ dict_run(tsan tcl8.6-amd64 tsan)
 dict_run(fuzz tcl8.6-amd64 fuzz)
 
 # The 32-bit Tcl 8.6, where `long` has 32 bits and "wideInt" is registered.
-dict_run(release tcl8.6-i386 script c binary soak threads fuzz-replay)
+dict_run(release tcl8.6-i386 script c binary soak threads fuzz-replay kit)
 
 # Tcl 8.4.20: the whole suite built against its own headers, and the
 # library so built as a drop-in for 8.6.  Its unthreaded build takes every
@@ -62,8 +62,8 @@ dict_run(release tcl8.6-i386 script c binary soak threads fuzz-replay)
 dict_run(release tcl8.4-amd64 script c binary soak fuzz-replay examples kit install)
 dict_run(release tcl8.6-amd64 FROM tcl8.4-amd64 script)
 dict_run(asan tcl8.4-amd64 script c fuzz-replay kit)
-dict_run(release tcl8.4-amd64-threads threads)
-dict_run(release tcl8.4-i386 script c binary)
+dict_run(release tcl8.4-amd64-threads threads kit)
+dict_run(release tcl8.4-i386 script c binary kit)
 
 # Tcl 8.4.20 for Windows, x86 and x64, under wine: the library as a DLL
 # (its PE exports and imports), the client kit built with the same

@@ -183,7 +183,7 @@ client-cmake)
     build=$tmp/client-cmake
     # shellcheck disable=SC2086
     check "client built with find_package(dict)" sh -c "
-        cmake -S '$client_src' -B '$build' -DCMAKE_PREFIX_PATH='$kit_prefix' -DCMAKE_C_FLAGS=-Werror $host_toolchain &&
+        CFLAGS=-Werror cmake -S '$client_src' -B '$build' -DCMAKE_PREFIX_PATH='$kit_prefix' $host_toolchain &&
         cmake --build '$build' &&
         cmake --install '$build' --prefix '$tmp/clientprefix'"
     hidden "$build/$client_lib" "$tmp/clientprefix/lib/dictclient$client_version/$client_lib"
@@ -356,6 +356,11 @@ shell-target)
     # Windows tclsh runs only under wine, which no tree is configured with.
     [ "$DICT_HOST_SYSTEM" = Windows ] &&
         skip "the shell target of a Windows tree: its tclsh84.exe runs only under wine, not by the build tool"
+    # Debian's i386 tclsh cannot be installed beside the amd64 one (the
+    # host's shell is a program of ours), and the tree's shell target finds
+    # the amd64 tclsh8.6, which cannot load the library.
+    [ "$DICT_HOST_ARCH/$DICT_HOST_TCL" = i386/8.6 ] &&
+        skip "the shell target of a tree for Debian's i386 Tcl 8.6: it runs the amd64 tclsh8.6, which no i386 library loads into (the target's fault; no i386 tclsh8.6 can be installed here)"
     printf '%s\n' 'puts [package present dict]' 'puts [file dirname [lindex [info loaded] 0 0]]' \
         'puts "Tcl [info tclversion]"' \
         'set d [dict create a 1]' \
