@@ -1,12 +1,12 @@
 #!/bin/sh
 # Builds the library and the benchmarks (the bench preset: -O2, in
-# build/bench) and runs every benchmark, writing bench/results.md.
+# build/bench-tcl8.6-amd64) and runs every benchmark, writing bench/results.md.
 #
 #   sh bench/run.sh           the full run (a few minutes)
 #   sh bench/run.sh --smoke   tiny sizes, only to show that every program
-#                             runs; writes build/bench/smoke.md
+#                             runs; writes build/bench-tcl8.6-amd64/smoke.md
 #   sh bench/run.sh --flood   only colliding keys against ordinary keys
-#                             (some seconds); writes build/bench/flood.md
+#                             (some seconds); writes build/bench-tcl8.6-amd64/flood.md
 #                             (with --smoke: tiny sizes, flood-smoke.md)
 #
 # The script level runs on this tclsh and on the Tcl 8.4.20 host
@@ -31,7 +31,7 @@ for arg in "$@"; do
         *) echo "usage: sh bench/run.sh ?--smoke? ?--flood?" >&2; exit 2 ;;
     esac
 done
-build=${DICT_BENCH_BUILD:-$top/build/bench}
+build=${DICT_BENCH_BUILD:-$top/build/bench-tcl8.6-amd64}
 case $smoke$flood in
     "") results=bench/results.md ;;
     --smoke) results=$build/smoke.md ;;

@@ -1,8 +1,8 @@
 #!/bin/sh
 # The benchmarks in their smoke mode (bench/run.sh --smoke: every program
-# on tiny sizes, in the bench tree build/bench): the run succeeds and every
-# section of the report is filled from a measurement.  No timing is
-# asserted.
+# on tiny sizes, in the bench tree build/bench-tcl8.6-amd64): the run
+# succeeds and every section of the report is filled from a measurement.
+# No timing is asserted.
 #
 #   smoke.sh smoke   the whole report: C timings and instruction counts,
 #                    the script level, growth, memory, colliding keys
@@ -22,8 +22,8 @@ case $state in
     *) die "the Tcl 8.4 host was not provided (state: ${state:-none})" ;;
 esac
 case $mode in
-    smoke) report=$top/build/bench/smoke.md; set -- --smoke ;;
-    flood) report=$top/build/bench/flood-smoke.md; set -- --smoke --flood ;;
+    smoke) report=$top/build/bench-tcl8.6-amd64/smoke.md; set -- --smoke ;;
+    flood) report=$top/build/bench-tcl8.6-amd64/flood-smoke.md; set -- --smoke --flood ;;
     *) die "smoke.sh: no mode \"$mode\"" ;;
 esac
 rm -f "$report"

@@ -355,8 +355,11 @@ function(dict_tree out key variant host)
     return()
   endif()
   dict_variant_get(preset ${variant} PRESET)
-  if(host STREQUAL DICT_DEFAULT_HOST)
-    set(dir "${PROJECT_SOURCE_DIR}/build/${preset}")
+  # build/PRESET-HOST, as the presets name theirs (CMakePresets.json), but
+  # the release tree of the machine's own host: build/release.  No tree's
+  # own directories (bench/, fuzz/, packages/, ...) have such a name.
+  if(preset STREQUAL "release" AND host STREQUAL DICT_DEFAULT_HOST)
+    set(dir "${PROJECT_SOURCE_DIR}/build/release")
   else()
     set(dir "${PROJECT_SOURCE_DIR}/build/${preset}-${host}")
   endif()

@@ -10,6 +10,10 @@
 #                         its output (which stays in $tmp/out)
 #   check_fails TEXT CMD...   ok when CMD fails (a refusal that must come),
 #                         else fail with the tail of its output
+#   refused TEXT PATTERN CMD...   ok when CMD fails (not a skip) with PATTERN
+#                         (a basic regular expression) in its output, read
+#                         as one line (so across CMake's wrapping of its
+#                         messages), else fail with the tail of its output
 #   check_output TEXT FILE CMD...  ok when CMD succeeds, prints exactly
 #                         FILE (carriage returns aside) and nothing on
 #                         stderr; else fail with the difference
@@ -68,6 +72,18 @@ check_fails() {
         sed 's/^/     /' "$tmp/out" | tail -20
     else
         ok "$name"
+    fi
+}
+
+refused() {
+    name=$1 pattern=$2; shift 2
+    "$@" >"$tmp/run" 2>&1
+    status=$?
+    tr '\n\t' '  ' <"$tmp/run" | tr -s ' ' >"$tmp/run.line"
+    if [ $status != 0 ] && [ $status != 77 ] && grep -q -- "$pattern" "$tmp/run.line"; then
+        ok "$name (status $status: $(grep -o -- ".\{0,30\}${pattern#^}.\{0,30\}" "$tmp/run.line" | head -n 1 | sed 's/^ *//'))"
+    else
+        fail "$name (status $status)"; tail -n 15 "$tmp/run" | indent
     fi
 }
 

@@ -43,18 +43,6 @@ scratch_host() {
     echo "$copy"
 }
 
-# refused NAME PATTERN CMD...: CMD fails (not a skip) with PATTERN in its output.
-refused() {
-    name=$1 pattern=$2; shift 2
-    "$@" >"$tmp/run" 2>&1
-    status=$?
-    if [ $status != 0 ] && [ $status != 77 ] && grep -q "$pattern" "$tmp/run"; then
-        ok "$name (status $status: $(grep -m1 "$pattern" "$tmp/run" | sed 's/^ *//' | cut -c1-150))"
-    else
-        fail "$name (status $status)"; tail -n 15 "$tmp/run" | indent
-    fi
-}
-
 case $what in
 unknown-host)
     refused "configuring for a host that is not described names it" 'no host named "no-such-host"' \

@@ -156,13 +156,13 @@ endfunction()
 # --- coverage -------------------------------------------------------------------
 
 # The report over every coverage tree, after all their tests: it adds up
-# the counters and writes build/coverage/coverage.md (tests/coverage/
-# coverage.md too when every test of every tree ran).  Before the first
-# test of the variant every tree's counters are zeroed and its record of
-# the tests that ran cleared (coverage.zero), so that a selection reports
-# what it ran, and no counters of an earlier run; the rule by which the
-# report tells a whole measurement from a part is checked on its own
-# (coverage.selection).
+# the counters and writes coverage.md of the first coverage tree
+# (tests/coverage/coverage.md too when every test of every tree ran).
+# Before the first test of the variant every tree's counters are zeroed
+# and its record of the tests that ran cleared (coverage.zero), so that a
+# selection reports what it ran, and no counters of an earlier run; the
+# rule by which the report tells a whole measurement from a part is
+# checked on its own (coverage.selection).
 function(dict_suite_coverage row)
   dict_case(${row} coverage canary COMMAND sh "${DICT_TESTS}/coverage/canary.sh")
   get_property(rows GLOBAL PROPERTY DICT_ROWS_coverage)
@@ -271,7 +271,7 @@ endfunction()
 # The benchmarks in their smoke mode: every program runs and every section
 # of the report is filled (no timing is asserted); the script level also on
 # the Tcl 8.4 host when it is here, and the report says why when it is not.
-# Both share the bench tree (build/bench), one at a time.
+# Both share the bench tree (build/bench-tcl8.6-amd64), one at a time.
 function(dict_suite_bench row)
   dict_host_fixture(tcl8.4-amd64)
   foreach(mode smoke flood)
@@ -284,7 +284,9 @@ endfunction()
 
 # What the harness promises of itself: bad input gets a clear error, the
 # version comes from the build, the README's table of tests follows the
-# labels, a tree made by hand with a toolchain tests on its host.
+# labels, a tree made by hand with a toolchain tests on its host; and a
+# newcomer's setup mistakes get answers that name them
+# (tests/harness/setup.sh).
 function(dict_suite_harness row)
   foreach(check unknown-host tclsh-does-not-start unknown-preset version-from-build readme-labels)
     dict_case(${row} harness ${check} COMMAND sh "${DICT_TESTS}/harness/self.sh" ${check} "${PROJECT_BINARY_DIR}")
@@ -294,6 +296,9 @@ function(dict_suite_harness row)
   dict_case(${row} harness toolchain-host LABELS tcl8.6-i386 NEEDS host:tcl8.6-i386
     COMMAND sh "${DICT_TESTS}/harness/self.sh" toolchain-host "${PROJECT_BINARY_DIR}"
             "${DICT_HARNESS_OUT}/hosts/tcl8.6-i386.env")
+  foreach(check layout)
+    dict_case(${row} harness ${check} TIMEOUT 900 COMMAND sh "${DICT_TESTS}/harness/setup.sh" ${check})
+  endforeach()
 endfunction()
 
 # --- the binary packages ------------------------------------------------------------
