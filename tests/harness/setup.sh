@@ -10,6 +10,12 @@
 #                           and packaging from build/) works; a tree in a
 #                           directory of another, over another, or in the
 #                           source is refused, and the other still works
+#   setup.sh tcl-config     a wrong TCL_CONFIG_SH (in the environment or a
+#                           CMake variable: no such file, a directory, no
+#                           tclConfig.sh), a host not made yet, and missing
+#                           Tcl development files: each refused by name,
+#                           and the next run with the right one, or none,
+#                           configures in the same tree
 . "$(dirname "$0")/lib.sh"
 what=$1
 src=$tmp/src
@@ -59,6 +65,37 @@ layout)
     refused "a tree in the source directory itself is refused" \
         "A build tree cannot be the source directory itself" cmake -S . -B .
     check "and a tree beside it still configures" cmake -S . -B build-after -DDICT_BUILD_TESTS=OFF
+    ;;
+tcl-config)
+    copy_source
+    tree=$tmp/tree
+    unset TCL_CONFIG_SH
+    configure() { cmake -S "$src" -B "$tree" -DDICT_BUILD_TESTS=OFF "$@"; }
+    refused "TCL_CONFIG_SH in the environment naming no file: refused, naming it" \
+        "TCL_CONFIG_SH in the environment is $tmp/opt/tcl/lib/tclConfig.sh, which does not exist. Set TCL_CONFIG_SH" \
+        env TCL_CONFIG_SH="$tmp/opt/tcl/lib/tclConfig.sh" cmake -S "$src" -B "$tree" -DDICT_BUILD_TESTS=OFF
+    check "then the same tree, with none, configures" configure
+    good=$(cached "$tree" TCL_CONFIG_SH)
+    refused "-DTCL_CONFIG_SH naming a directory: refused, naming it and the file in it" \
+        "TCL_CONFIG_SH is $(dirname "$good"), a directory: it names the file tclConfig.sh itself ($(dirname "$good")/tclConfig.sh is there)" \
+        configure -DTCL_CONFIG_SH="$(dirname "$good")"
+    check "then, with none, it configures with the one it had ($good)" \
+        sh -c 'cmake -S "$1" -B "$2" && grep -qx "TCL_CONFIG_SH:FILEPATH=$3" "$2/CMakeCache.txt"' - "$src" "$tree" "$good"
+    refused "-DTCL_CONFIG_SH naming another file: refused, naming it" \
+        "TCL_CONFIG_SH is $src/README.md, which is no tclConfig.sh (it sets no TCL_VERSION)" \
+        configure -DTCL_CONFIG_SH="$src/README.md"
+    check "then, with the right one, it configures" configure -DTCL_CONFIG_SH="$good"
+    refused "cmake --preset tcl8.4 before its host is made: refused, naming the host's test" \
+        "It is the harness's host tcl8.4-amd64, which its test makes: sh tests/run-all.sh -R '^hosts/tcl8.4-amd64\$'" \
+        cmake --preset tcl8.4 -S "$src"
+    # No Tcl development files: no tclConfig.sh to be found anywhere.
+    mkdir -p "$tmp/empty"
+    refused "no Tcl development files: refused, naming the packages that give them" \
+        "No tclConfig.sh found: .* install them -- on Debian apt-get install tcl8.6-dev (or tcl-dev)" \
+        cmake -S "$src" -B "$tmp/tree2" -DDICT_BUILD_TESTS=OFF \
+            -DCMAKE_FIND_ROOT_PATH="$tmp/empty" -DCMAKE_FIND_ROOT_PATH_MODE_INCLUDE=ONLY
+    check "then, once they are there, the same tree configures" \
+        cmake -S "$src" -B "$tmp/tree2" -UCMAKE_FIND_ROOT_PATH -UCMAKE_FIND_ROOT_PATH_MODE_INCLUDE
     ;;
 *)
     die "setup.sh: no check \"$what\"" ;;
