@@ -16,6 +16,10 @@
 #                           Tcl development files: each refused by name,
 #                           and the next run with the right one, or none,
 #                           configures in the same tree
+#   setup.sh no-googletest  the release preset without GoogleTest builds
+#                           the library, says so when configuring, and each
+#                           case of the C tests skips, saying why; once
+#                           GoogleTest is there the same tree builds them
 . "$(dirname "$0")/lib.sh"
 what=$1
 src=$tmp/src
@@ -96,6 +100,33 @@ tcl-config)
             -DCMAKE_FIND_ROOT_PATH="$tmp/empty" -DCMAKE_FIND_ROOT_PATH_MODE_INCLUDE=ONLY
     check "then, once they are there, the same tree configures" \
         cmake -S "$src" -B "$tmp/tree2" -UCMAKE_FIND_ROOT_PATH -UCMAKE_FIND_ROOT_PATH_MODE_INCLUDE
+    ;;
+no-googletest)
+    copy_source
+    tree=$src/build/release
+    # No GoogleTest package and no source of it.
+    check "cmake --preset release without GoogleTest configures" \
+        cmake --preset release -S "$src" -DDICT_MATRIX=OFF \
+            -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DDICT_GTEST_SOURCE="$tmp/none"
+    cp "$tmp/out" "$tmp/configure.log"
+    check "and says that the C tests are not built" \
+        sh -c 'tr "\n" " " <"$1" | tr -s " " | grep -q "GoogleTest not found .*: the C tests of tests/c are not built"' - "$tmp/configure.log"
+    check "cmake --build --preset release builds the library" \
+        sh -c 'cd "$1" && cmake --build --preset release -j"$2"' - "$src" "$jobs"
+    cases=$(cat "$top"/tests/c/*.cpp | grep -c '^TEST\(_F\)\{0,1\}(')
+    ctest --test-dir "$tree" -R '^release/tcl8\.6-amd64/c\.' -V >"$tmp/ctest" 2>&1
+    status=$?
+    skipped=$(grep -c '(Skipped)$' "$tmp/ctest")
+    said=$(grep -c ': SKIPPED: the C tests are not built: GoogleTest was not found' "$tmp/ctest")
+    if [ $status = 0 ] && [ "$cases" -gt 0 ] && [ "$skipped" = "$cases" ] && [ "$said" = "$cases" ]; then
+        ok "each of the $cases C test cases skips, saying why"
+    else
+        fail "each of the $cases C test cases skips, saying why (status $status; $skipped skipped, $said saying why)"
+        tail -n 15 "$tmp/ctest" | indent
+    fi
+    check "once GoogleTest is there, the same tree builds the C tests" \
+        sh -c 'cmake "$1" -DCMAKE_DISABLE_FIND_PACKAGE_GTest=OFF && cmake --build "$1" -j"$2" --target dict_ctests &&
+               [ "$("$1/tests/bin/dict_ctests" --gtest_list_tests | grep -c "^  ")" = "$3" ]' - "$tree" "$jobs" "$cases"
     ;;
 *)
     die "setup.sh: no check \"$what\"" ;;
