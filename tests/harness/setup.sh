@@ -20,6 +20,10 @@
 #                           the library, says so when configuring, and each
 #                           case of the C tests skips, saying why; once
 #                           GoogleTest is there the same tree builds them
+#   setup.sh tcl84-source   the providers of the Tcl 8.4 hosts check the
+#                           source they are given, a tarball or a directory,
+#                           before building: no source is a skip, another
+#                           Tcl or no source at all a failure naming it
 . "$(dirname "$0")/lib.sh"
 what=$1
 src=$tmp/src
@@ -127,6 +131,64 @@ no-googletest)
     check "once GoogleTest is there, the same tree builds the C tests" \
         sh -c 'cmake "$1" -DCMAKE_DISABLE_FIND_PACKAGE_GTest=OFF && cmake --build "$1" -j"$2" --target dict_ctests &&
                [ "$("$1/tests/bin/dict_ctests" --gtest_list_tests | grep -c "^  ")" = "$3" ]' - "$tree" "$jobs" "$cases"
+    ;;
+tcl84-source)
+    # Sources in $tmp/given: a Tcl 8.4.20 one whose configure makes a
+    # Makefile that installs a shell and a tclConfig.sh (the provider's
+    # proof that it built), as a directory and a tarball; another Tcl's;
+    # a file that is no tarball; a directory of something else.
+    given=$tmp/given
+    mkdir -p "$given/tcl8.4.20/generic" "$given/tcl8.4.20/unix" "$given/tcl8.6.13/generic" \
+        "$given/tcl8.6.13/unix" "$given/other/docs"
+    printf '#define TCL_VERSION\t    "8.4"\n#define TCL_PATCH_LEVEL\t    "8.4.20"\n' \
+        >"$given/tcl8.4.20/generic/tcl.h"
+    printf '#define TCL_PATCH_LEVEL\t    "8.6.13"\n' >"$given/tcl8.6.13/generic/tcl.h"
+    cat >"$given/tcl8.4.20/unix/configure" <<'EOF'
+prefix=${1#--prefix=}
+printf 'all:\ninstall:\n\tmkdir -p %s/bin %s/lib\n\tprintf "#!/bin/sh\\n" >%s/bin/tclsh8.4\n\tchmod +x %s/bin/tclsh8.4\n\ttouch %s/lib/tclConfig.sh\n' \
+    "$prefix" "$prefix" "$prefix" "$prefix" "$prefix" >Makefile
+EOF
+    cp "$given/tcl8.4.20/unix/configure" "$given/tcl8.6.13/unix/configure"
+    tar -czf "$given/tcl8.4.20-src.tar.gz" -C "$given" tcl8.4.20
+    tar -czf "$given/tcl8.6.13-src.tar.gz" -C "$given" tcl8.6.13
+    echo "not a tarball" >"$given/notes.txt"
+    provider=$top/tests/hosts/tcl84-source.sh
+    # provides SRC: the provider, given SRC, makes the host.
+    provides() {
+        rm -rf "$tmp/prefix" "$tmp/prefix.log"
+        TCL84_SRC=$1 sh "$provider" "$tmp/prefix" amd64 && [ -x "$tmp/prefix/bin/tclsh8.4" ]
+    }
+    check "the source of Tcl 8.4.20 as a tarball: built" provides "$given/tcl8.4.20-src.tar.gz"
+    check "the source of Tcl 8.4.20 as a directory: built" provides "$given/tcl8.4.20"
+    check "and built in a copy, not in the directory given" test ! -e "$given/tcl8.4.20/unix/Makefile"
+    rm -rf "$tmp/prefix" "$tmp/prefix.log"
+    for case in "tcl8.6.13-src.tar.gz|is the source of Tcl 8.6.13 (its generic/tcl.h: TCL_PATCH_LEVEL \"8.6.13\"), not of 8.4.20" \
+                "tcl8.6.13|is the source of Tcl 8.6.13 (its generic/tcl.h: TCL_PATCH_LEVEL \"8.6.13\"), not of 8.4.20" \
+                "notes.txt|is neither a directory nor a gzip'd tar archive (tar: gzip: stdin: not in gzip format)" \
+                "other|is a directory without generic/tcl.h (nor \\*/generic/tcl.h): no Tcl source" \
+                "nowhere.tar.gz|does not exist"; do
+        file=${case%%|*} found=${case#*|}
+        refused "TCL84_SRC=$file: refused before building, naming it" \
+            "^tcl84-source: TCL84_SRC ($given/$file) $found; set TCL84_SRC to the source of Tcl 8.4.20, the release tarball tcl8.4.20-src.tar.gz" \
+            sh -c 'TCL84_SRC=$1 sh "$2" "$3" amd64; status=$?; [ ! -e "$3" ] && [ ! -e "$3.log" ] && exit $status; echo "$3 made"; exit 0' \
+                - "$given/$file" "$provider" "$tmp/prefix"
+    done
+    if command -v i686-w64-mingw32-gcc >/dev/null 2>&1 && command -v wine >/dev/null 2>&1; then
+        refused "the Windows provider too: TCL84_SRC=tcl8.6.13-src.tar.gz refused, naming it" \
+            "^tcl84-windows: TCL84_SRC ($given/tcl8.6.13-src.tar.gz) is the source of Tcl 8.6.13" \
+            env TCL84_SRC="$given/tcl8.6.13-src.tar.gz" sh "$top/tests/hosts/tcl84-windows.sh" "$tmp/prefix" win32
+    fi
+    # A newcomer's clone: no TCL84_SRC, nothing beside it.
+    copy_source
+    unset TCL84_SRC
+    sh "$src/tests/hosts/tcl84-source.sh" "$tmp/prefix" amd64 >"$tmp/out" 2>&1
+    status=$?
+    if [ $status = 77 ] && grep -q "^no Tcl 8.4.20 source at $src/../shared/hosts/tcl8.4.20-src.tar.gz (the release tarball tcl8.4.20-src.tar.gz of the Tcl project: put it there, or set TCL84_SRC to it" "$tmp/out"; then
+        ok "no source beside a clone: the host cannot be had (77), saying where the source goes"
+    else
+        fail "no source beside a clone: the host cannot be had (77), saying where the source goes (status $status)"
+        indent <"$tmp/out"
+    fi
     ;;
 *)
     die "setup.sh: no check \"$what\"" ;;

@@ -296,7 +296,7 @@ function(dict_suite_harness row)
   dict_case(${row} harness toolchain-host LABELS tcl8.6-i386 NEEDS host:tcl8.6-i386
     COMMAND sh "${DICT_TESTS}/harness/self.sh" toolchain-host "${PROJECT_BINARY_DIR}"
             "${DICT_HARNESS_OUT}/hosts/tcl8.6-i386.env")
-  foreach(check layout tcl-config no-googletest)
+  foreach(check layout tcl-config no-googletest tcl84-source)
     dict_case(${row} harness ${check} TIMEOUT 900 COMMAND sh "${DICT_TESTS}/harness/setup.sh" ${check})
   endforeach()
 endfunction()

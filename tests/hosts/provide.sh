@@ -62,7 +62,7 @@ case $status in
     0) ;;
     77) absent "$(tr '\n' ' ' <"$tmp/provider.err" | sed 's/ *$//')" ;;
     *) cat "$tmp/provider.out" "$tmp/provider.err" | tail -n 30
-       broken "its provider $provider failed (status $status)" ;;
+       broken "its provider $provider failed (status $status): $(sed '/^$/d' "$tmp/provider.err" | tail -n 1)" ;;
 esac
 [ -f "$DICT_HOST_CONFIG" ] || broken "no tclConfig.sh at $DICT_HOST_CONFIG after $provider"
 

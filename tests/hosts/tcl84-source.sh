@@ -10,10 +10,13 @@
 # cross-compiled with Debian's cross compiler of that CPU, and their shell
 # runs under qemu-user.
 #
-# The tarball is $TCL84_SRC, else ../shared/hosts/tcl8.4.20-src.tar.gz
-# beside the project; without it, or for another CPU without its cross
-# compiler or emulator, the host cannot be had (exit 77, the reason on
-# stderr).  A build that fails exits 1 with the tail of its log.
+# The source is Tcl 8.4.20's release tarball, or the directory it unpacks
+# to: $TCL84_SRC, else ../shared/hosts/tcl8.4.20-src.tar.gz beside the
+# project (tcl84-unpack.sh, which checks it before anything is built).
+# Without it, or for another CPU without its cross compiler or emulator,
+# the host cannot be had (exit 77, the reason on stderr).  A source that
+# is no Tcl 8.4.20, or a build that fails, exits 1 with the reason (and
+# the tail of the build's log).
 #
 # CFLAGS carry -fwrapv: without it gcc 12 miscompiles 8.4's formatting of
 # the most negative integer.  A cross build cannot run configure's test
@@ -22,10 +25,10 @@
 # 64-bit kernel it sees ext4's 64-bit directory offsets, on which plain
 # readdir fails with EOVERFLOW (glob, and so tcltest, would find nothing).
 . "$(dirname "$0")/../harness/lib.sh"
+. "$top/tests/hosts/tcl84-unpack.sh"
 prefix=${1:?usage: tcl84-source.sh PREFIX ARCH [threads]}
 arch=${2:?usage: tcl84-source.sh PREFIX ARCH [threads]}
 variant=${3:-}
-src=${TCL84_SRC:-$top/../shared/hosts/tcl8.4.20-src.tar.gz}
 
 cflags="-O2 -fwrapv"
 triplet="" qemu=""
@@ -49,9 +52,7 @@ esac
 if [ -x "$prefix/bin/tclsh8.4" ] && [ -f "$prefix/lib/tclConfig.sh" ]; then
     exit 0
 fi
-if [ ! -f "$src" ]; then
-    unavailable "no Tcl 8.4.20 source at $src (set TCL84_SRC to the tarball)"
-fi
+tcl84_source_check unix
 # What configure reads from the environment: the tools, and for a cross
 # build the answers of the checks that would run a program.
 set -- CC="$cc" CFLAGS="$cflags"
@@ -69,8 +70,8 @@ mkdir -p "$(dirname "$prefix")" || exit 1
 log=$prefix.log
 (
     set -e
-    tar -xzf "$src" -C "$tmp"
-    cd "$tmp"/tcl8.4.20/unix
+    tcl84_source_unpack "$tmp"
+    cd "$tcl84_tree/unix"
     env "$@" sh ./configure --prefix="$prefix" $conf
     make -j"$jobs"
     make install

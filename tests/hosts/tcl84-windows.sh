@@ -7,10 +7,12 @@
 #
 #   sh tests/hosts/tcl84-windows.sh PREFIX win32|win64
 #
-# The tarball is $TCL84_SRC, else ../shared/hosts/tcl8.4.20-src.tar.gz
-# beside the project.  Without it, the cross compiler or wine, the host
-# cannot be had (exit 77, the reason on stderr).  A build that fails exits
-# 1 with the tail of its log.
+# The source is Tcl 8.4.20's, as for tcl84-source.sh (tcl84-unpack.sh:
+# $TCL84_SRC, else ../shared/hosts/tcl8.4.20-src.tar.gz, checked before
+# anything is built).  Without it, the cross compiler or wine, the host
+# cannot be had (exit 77, the reason on stderr).  A source that is no Tcl
+# 8.4.20, or a build that fails, exits 1 with the reason (and the tail of
+# the build's log).
 #
 # What the Windows build of this source needs beyond its configure:
 #  - configure is given the resource compiler only (RC=): its compiler
@@ -18,18 +20,19 @@
 #    RC it knows the build is a cross build and picks CC, AR and RANLIB;
 #  - current mingw-w64 headers define EXCEPTION_REGISTRATION, which 8.4
 #    defines for itself: Tcl's own is renamed;
-#  - the tarball's udp commands (generic/udp_tcl.c) are compiled in only
-#    by unix/Makefile.in: here they are added, with ws2_32 and a Windows
-#    version (_WIN32_WINNT) that declares inet_pton;
+#  - a source with udp commands (generic/udp_tcl.c; the release tarball
+#    has none) compiles them in only by unix/Makefile.in: here they are
+#    added, with ws2_32 and a Windows version (_WIN32_WINNT) that declares
+#    inet_pton;
 #  - tcl84.dll is made before the rest: with make -j, the static-archive
 #    rule can overwrite its import library libtcl84.a;
 #  - -static-libgcc, or the i686 tcl84.dll would need libgcc_s_dw2-1.dll;
 #  - -fwrapv, as for every 8.4 build with gcc 12 (tcl84-source.sh).
 . "$(dirname "$0")/../harness/lib.sh"
+. "$top/tests/hosts/tcl84-unpack.sh"
 prefix=${1:?usage: tcl84-windows.sh PREFIX win32|win64}
 arch=${2:?usage: tcl84-windows.sh PREFIX win32|win64}
 here=$top/tests/hosts
-src=${TCL84_SRC:-$top/../shared/hosts/tcl8.4.20-src.tar.gz}
 
 case $arch in
     win32) triplet=i686-w64-mingw32 package=gcc-mingw-w64-i686 conf="" ;;
@@ -54,23 +57,25 @@ if [ -f "$prefix/bin/tclsh84.exe" ] && [ -f "$prefix/lib/tclConfig.sh" ]; then
     wine_prefix
     exit 0
 fi
-[ -f "$src" ] || unavailable "no Tcl 8.4.20 source at $src (set TCL84_SRC to the tarball)"
+tcl84_source_check win
 
 mkdir -p "$(dirname "$prefix")" || exit 1
 log=$prefix.log
 (
     set -e
-    tar -xzf "$src" -C "$tmp"
-    cd "$tmp"/tcl8.4.20/win
+    tcl84_source_unpack "$tmp"
+    cd "$tcl84_tree/win"
     sed -i 's/EXCEPTION_REGISTRATION/TCL_EXCEPTION_REGISTRATION/g' tclWin32Dll.c tclWinFCmd.c tclWinChan.c
-    sed -i -e 's/^\(\ttclVar\.\$(OBJEXT)\)$/\1 \\\n\tudp_tcl.$(OBJEXT)/' \
-           -e 's/^\(LIBS\t\t= @LIBS@\)$/\1 -lws2_32/' Makefile.in
-    grep -q 'udp_tcl\.\$(OBJEXT)' Makefile.in && grep -q -- '-lws2_32' Makefile.in
-    cat >>Makefile.in <<'EOF'
+    if [ -f ../generic/udp_tcl.c ]; then
+        sed -i -e 's/^\(\ttclVar\.\$(OBJEXT)\)$/\1 \\\n\tudp_tcl.$(OBJEXT)/' \
+               -e 's/^\(LIBS\t\t= @LIBS@\)$/\1 -lws2_32/' Makefile.in
+        grep -q 'udp_tcl\.\$(OBJEXT)' Makefile.in && grep -q -- '-lws2_32' Makefile.in
+        cat >>Makefile.in <<'EOF'
 
 udp_tcl.${OBJEXT}: udp_tcl.c
 	$(CC) -c $(CC_SWITCHES) -DBUILD_tcl -DPACKAGE_NAME=\"udp\" -DPACKAGE_VERSION=\"1.0.10\" @DEPARG@ $(CC_OBJNAME)
 EOF
+    fi
     RC=$triplet-windres CFLAGS="-O2 -fwrapv -D_WIN32_WINNT=0x0600" LDFLAGS=-static-libgcc \
         sh ./configure --host="$triplet" --build=x86_64-pc-linux-gnu --prefix="$prefix" \
         --enable-shared $conf
