@@ -59,10 +59,21 @@ proc readSettings {file known} {
     return $settings
 }
 
+# Ends the script on a bad argument: the reason and the usage line on
+# stderr, and a non-zero exit status.
+proc usage {reason} {
+    puts stderr "config: $reason"
+    puts stderr "usage: tclsh config.tcl ?file? ?section.key=value ...?"
+    exit 1
+}
+
 set here [file dirname [info script]]
 set file [file join $here data app.conf]
 if {[llength $argv] > 0} {
     set file [lindex $argv 0]
+}
+if {![file readable $file] || [file isdirectory $file]} {
+    usage "cannot read the settings file \"$file\""
 }
 set warnings {}
 

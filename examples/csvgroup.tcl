@@ -14,15 +14,24 @@
 
 package require dict
 
+# Ends the script on a bad argument or file: the reason and the usage line
+# on stderr, and a non-zero exit status.
+proc usage {reason} {
+    puts stderr "csvgroup: $reason"
+    puts stderr "usage: tclsh csvgroup.tcl ?file? ?groupColumn? ?countColumn?"
+    exit 1
+}
+
 set here [file dirname [info script]]
 set file [file join $here data people.csv]
 set groupColumn department
 set countColumn city
+if {[llength $argv] > 3} {usage "too many arguments"}
 if {[llength $argv] > 0} {set file [lindex $argv 0]}
 if {[llength $argv] > 1} {set groupColumn [lindex $argv 1]}
 if {[llength $argv] > 2} {set countColumn [lindex $argv 2]}
 
-set chan [open $file r]
+if {[catch {open $file r} chan]} {usage $chan}
 set lines [split [string trim [read $chan]] \n]
 close $chan
 
@@ -35,8 +44,7 @@ foreach name [split [lindex $lines 0] ,] {
 }
 foreach needed [list name salary $groupColumn $countColumn] {
     if {![dict exists $columns $needed]} {
-        puts stderr "$file has no column \"$needed\" (columns: [dict keys $columns])"
-        exit 1
+        usage "$file has no column \"$needed\" (columns: [dict keys $columns])"
     }
 }
 
@@ -53,6 +61,10 @@ foreach line [lrange $lines 1 end] {
     set record [dict create]
     dict for {column position} $columns {
         dict set record $column [string trim [lindex $fields $position]]
+    }
+    if {![string is integer -strict [dict get $record salary]]} {
+        usage "$file: the salary of [dict get $record name] is not a number:\
+            \"[dict get $record salary]\""
     }
     set group [dict get $record $groupColumn]
     dict update groups $group g {

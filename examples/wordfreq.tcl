@@ -12,13 +12,25 @@
 
 package require dict
 
+# Ends the script on a bad argument: the reason and the usage line on
+# stderr, and a non-zero exit status.
+proc usage {reason} {
+    puts stderr "wordfreq: $reason"
+    puts stderr "usage: tclsh wordfreq.tcl ?file? ?top?"
+    exit 1
+}
+
 set here [file dirname [info script]]
 set file [file join $here data sample.txt]
 set top 10
+if {[llength $argv] > 2} {usage "too many arguments"}
 if {[llength $argv] > 0} {set file [lindex $argv 0]}
 if {[llength $argv] > 1} {set top [lindex $argv 1]}
+if {![string is integer -strict $top] || $top < 0} {
+    usage "top must be a number of words, 0 for all, not \"$top\""
+}
 
-set chan [open $file r]
+if {[catch {open $file r} chan]} {usage $chan}
 set text [read $chan]
 close $chan
 

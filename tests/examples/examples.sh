@@ -5,6 +5,7 @@
 #
 #   examples.sh wordfreq|config|csvgroup   that example, every way the
 #                                          README shows, and its refusals
+#                                          of bad arguments and files
 #   examples.sh need-package     each example starts with package require
 #                                dict and fails without the package
 #   examples.sh expected-files   examples/expected/ still follows from the
@@ -27,6 +28,26 @@ expect() {
     check_output "$name" "$want" sh "$ex/run.sh" "$@"
 }
 
+# refuses EXAMPLE WHAT REASON ARGS...: run.sh EXAMPLE ARGS (WHAT, in a
+# few words) fails, printing nothing on stdout and on stderr two lines:
+# "EXAMPLE: REASON" (REASON a basic regular expression) and the usage line
+# that the README's table of examples gives it -- no stack trace.
+refuses() {
+    name=$1 what=$2 reason=$3; shift 3
+    usage="usage: tclsh $(sed -n "s/^| \`examples\/\($name\.tcl[^\`]*\)\` .*/\1/p" "$top/README.md")"
+    status=0
+    sh "$ex/run.sh" "$name" "$@" >"$tmp/stdout" 2>"$tmp/stderr" </dev/null || status=$?
+    tr -d '\r' <"$tmp/stderr" >"$tmp/reason"
+    if [ $status -ne 0 ] && [ ! -s "$tmp/stdout" ] && [ "$(wc -l <"$tmp/reason")" -eq 2 ] &&
+       head -n 1 "$tmp/reason" | grep -q "^$name: $reason\$" &&
+       [ "$(sed -n 2p "$tmp/reason")" = "$usage" ]; then
+        ok "$name refuses $what: the reason and its usage line on stderr"
+    else
+        fail "$name refuses $what: the reason and its usage line on stderr (exit $status; want \"$name: $reason\", \"$usage\")"
+        cat "$tmp/stdout" "$tmp/reason" | head -n 10 | indent
+    fi
+}
+
 case $1 in
 wordfreq)
     expect "wordfreq (default top 10)" "$ex/expected/wordfreq.txt" wordfreq
@@ -34,21 +55,24 @@ wordfreq)
     # Ties: counts 3,3,2,2,1 by hand; equal counts in alphabetical order.
     printf 'Pear apple. PEAR, fig; apple pear! kiwi Fig\n' >"$tmp/ties.txt"
     printf '%s\n' '8 words, 4 distinct' '   3 pear' '   2 apple' '   2 fig' '   1 kiwi' >"$tmp/ties.want"
-    expect "wordfreq on a text with ties" "$tmp/ties.want" wordfreq "$tmp/ties.txt" 0 ;;
+    expect "wordfreq on a text with ties" "$tmp/ties.want" wordfreq "$tmp/ties.txt" 0
+    refuses wordfreq "a missing file" "couldn't open \".*nosuch.txt\": no such file or directory" "$tmp/nosuch.txt"
+    refuses wordfreq "a word for top" 'top must be a number of words, 0 for all, not "ten"' "$tmp/ties.txt" ten
+    refuses wordfreq "a negative top" 'top must be a number of words, 0 for all, not "-1"' "$tmp/ties.txt" -1
+    refuses wordfreq "three arguments" "too many arguments" "$tmp/ties.txt" 3 4 ;;
 config)
     expect "config: defaults and the file" "$ex/expected/config.txt" config
     expect "config: defaults, the file and overrides" "$ex/expected/config-overrides.txt" \
-        config "$ex/data/app.conf" log.level=debug server.port=7000 server.workers=8 cache.colour=blue verbose ;;
+        config "$ex/data/app.conf" log.level=debug server.port=7000 server.workers=8 cache.colour=blue verbose
+    refuses config "a missing file" "cannot read the settings file \".*nosuch.conf\"" "$tmp/nosuch.conf" log.level=debug ;;
 csvgroup)
     expect "csvgroup by department" "$ex/expected/csvgroup.txt" csvgroup
     expect "csvgroup by city" "$ex/expected/csvgroup-city.txt" csvgroup "$ex/data/people.csv" city department
-    if sh "$ex/run.sh" csvgroup "$ex/data/people.csv" team >"$tmp/out" 2>&1 </dev/null; then
-        fail "csvgroup refuses an unknown column"
-    elif grep -q 'has no column "team"' "$tmp/out"; then
-        ok "csvgroup refuses an unknown column"
-    else
-        fail "csvgroup refuses an unknown column"; indent <"$tmp/out"
-    fi ;;
+    refuses csvgroup "an unknown column" '.*people.csv has no column "team" (columns: .*)' "$ex/data/people.csv" team
+    refuses csvgroup "a missing file" "couldn't open \".*nosuch.csv\": no such file or directory" "$tmp/nosuch.csv"
+    printf 'name,department,city,salary\nAda,Research,Oslo,lots\n' >"$tmp/words.csv"
+    refuses csvgroup "a salary that is no number" '.*words.csv: the salary of Ada is not a number: "lots"' "$tmp/words.csv"
+    refuses csvgroup "four arguments" "too many arguments" "$ex/data/people.csv" city department name ;;
 need-package)
     mkdir -p "$tmp/empty"
     for script in "$ex"/wordfreq.tcl "$ex"/config.tcl "$ex"/csvgroup.tcl; do
