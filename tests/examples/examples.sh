@@ -12,6 +12,10 @@
 #                                data, by other means (sort, uniq, awk)
 #   examples.sh first-run        run.sh with no build yet builds the
 #                                library, then runs the main example
+#   examples.sh no-shell         run.sh on a machine that lacks what it
+#                                needs: it installs the build packages as
+#                                root, names them to another user, and
+#                                without a tclsh says so, building nothing
 #
 # Expected outputs (examples/expected/) come from the data by other means:
 # the word counts and the CSV groups from sort/uniq/awk pipelines, which
@@ -131,6 +135,53 @@ first-run)
     else
         fail "run.sh with no build: builds, then word frequencies of the sample text"
         tail -20 "$tmp/build.log" | indent; diff "$ex/expected/wordfreq.txt" "$tmp/stdout" | head | indent
+    fi ;;
+no-shell)
+    # A PATH without tclsh, before which stand a dpkg-query that finds no
+    # package installed, an apt-get that only notes what it was asked,
+    # and an id that says who runs: no package is installed, nothing is
+    # built ($tmp/tree stays empty).
+    mkdir -p "$tmp/bin" "$tmp/fake"
+    for dir in $(echo "$PATH" | tr ':' ' '); do
+        for cmd in "$dir"/*; do
+            case ${cmd##*/} in tclsh*|wish*) continue ;; esac
+            [ -e "$tmp/bin/${cmd##*/}" ] || ln -s "$cmd" "$tmp/bin/"
+        done
+    done
+    printf '#!/bin/sh\nexit 1\n' >"$tmp/fake/dpkg-query"
+    printf '#!/bin/sh\necho "$*" >>"%s"\n' "$tmp/apt-get.args" >"$tmp/fake/apt-get"
+    chmod +x "$tmp/fake/dpkg-query" "$tmp/fake/apt-get"
+    # runs UID [VAR=VALUE...]: run.sh with no tclsh, as that user; its
+    # stderr in $tmp/err.
+    runs() {
+        printf '#!/bin/sh\necho %s\n' "$1" >"$tmp/fake/id"
+        chmod +x "$tmp/fake/id"
+        shift
+        env -u TCLSH "$@" PATH="$tmp/fake:$tmp/bin" DICT_BUILD_DIR="$tmp/tree" \
+            sh "$ex/run.sh" >"$tmp/out" 2>"$tmp/err" </dev/null && return 1
+        [ ! -s "$tmp/out" ] && [ ! -e "$tmp/tree" ]
+    }
+    packages=$(sed 's/#.*//' "$top/tests/deps/build.txt" | tr -s ' \t' '\n' | sed '/^$/d' | sort -u | tr '\n' ' ')
+    if runs 0 && grep -qx ".* install .* ${packages% }" "$tmp/apt-get.args" &&
+       grep -q 'no tclsh on PATH.*set TCLSH to the Tcl shell' "$tmp/err"; then
+        ok "run.sh as root: installs the build packages (${packages% }), then, with no tclsh, says so and builds nothing"
+    else
+        fail "run.sh as root: installs the build packages (${packages% }), then, with no tclsh, says so and builds nothing"
+        cat "$tmp/apt-get.args" "$tmp/err" 2>/dev/null | head -n 10 | indent
+    fi
+    rm -f "$tmp/apt-get.args"
+    if runs 1000 && [ ! -e "$tmp/apt-get.args" ] &&
+       grep -q "missing Debian packages: ${packages% } (.*as root: apt-get install ${packages% })" "$tmp/err" &&
+       grep -q 'no tclsh on PATH.*set TCLSH to the Tcl shell' "$tmp/err"; then
+        ok "run.sh as another user: names the missing packages, then, with no tclsh, says so and builds nothing"
+    else
+        fail "run.sh as another user: names the missing packages, then, with no tclsh, says so and builds nothing"
+        head -n 10 "$tmp/err" | indent
+    fi
+    if runs 1000 TCLSH=tclsh-nowhere && grep -q 'TCLSH is "tclsh-nowhere", which is no command' "$tmp/err"; then
+        ok "run.sh with TCLSH naming no command: names it and builds nothing"
+    else
+        fail "run.sh with TCLSH naming no command: names it and builds nothing"; head -n 10 "$tmp/err" | indent
     fi ;;
 *)
     die "examples.sh: no check \"$1\"" ;;

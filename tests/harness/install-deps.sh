@@ -2,6 +2,8 @@
 # Installs the Debian packages that the suite needs and the machine lacks.
 #
 #   sh tests/harness/install-deps.sh               every list in tests/deps/
+#   sh tests/harness/install-deps.sh LIST...       those lists (tests/deps/LIST.txt;
+#                                                  examples/run.sh: build)
 #   sh tests/harness/install-deps.sh --packages P...   just these (a host's)
 #
 # A package of another architecture (name:arch) has that architecture added
@@ -15,7 +17,14 @@ if [ "${1:-}" = --packages ]; then
     pkgs=$*
     strict=1
 else
-    pkgs=$(cat "$top"/tests/deps/*.txt | sed 's/#.*//' | tr -s ' \t' '\n' | sed '/^$/d' | sort -u)
+    known=$(cd "$top/tests/deps" && ls ./*.txt | sed 's|^\./||; s|\.txt$||')
+    [ $# -gt 0 ] || set -- $known
+    for name in "$@"; do
+        [ -f "$top/tests/deps/$name.txt" ] ||
+            die "install-deps: no list \"$name\" in tests/deps/ (there: $(echo $known))"
+    done
+    pkgs=$(for name in "$@"; do cat "$top/tests/deps/$name.txt"; done |
+        sed 's/#.*//' | tr -s ' \t' '\n' | sed '/^$/d' | sort -u)
     strict=0
 fi
 
@@ -26,7 +35,7 @@ done
 [ -z "$missing" ] && exit 0
 
 if [ "$(id -u)" != 0 ] || ! command -v apt-get >/dev/null 2>&1; then
-    echo "missing Debian packages:$missing (not root, or no apt-get: not installed)"
+    echo "missing Debian packages:$missing (not installed: that needs root and apt-get; as root: apt-get install$missing)"
     [ $strict = 1 ] && exit 1
     exit 0
 fi
