@@ -2,9 +2,10 @@
 # and defines the imported target Tcl::stub (headers + stub library).
 #
 # TCL_CONFIG_SH may be set, as a cache variable (a toolchain file does, for
-# another architecture) or in the environment; otherwise the tclsh on PATH
-# tells where its library directory is -- but not in a cross build, where
-# that tclsh is this machine's, not the target's.
+# another architecture) or, for a tree that has none yet, in the
+# environment; otherwise the tclsh on PATH tells where its library
+# directory is -- but not in a cross build, where that tclsh is this
+# machine's, not the target's.
 #
 # TCL_STUB_CONFIG_SH, when set, is the tclConfig.sh of another Tcl for the
 # same CPU whose stub library is linked instead of the host's own (the
