@@ -49,9 +49,9 @@ set(_tcl_what_to_do "Set TCL_CONFIG_SH (cmake -DTCL_CONFIG_SH=FILE, or in the en
   "tcl8.6-dev (or tcl-dev).")
 
 # dict_tcl_check_config(FILE HOW OUT): FILE, given as HOW, is a
-# tclConfig.sh: OUT is set to it, or, for one that only sources another
-# (Debian's /usr/lib/tcl8.6/tclConfig.sh sources the one of its multiarch
-# directory), to that other.  One under the harness's hosts directory is a
+# tclConfig.sh: OUT is set to it, or, for one that sets nothing but sources
+# another tclConfig.sh (Debian's /usr/lib/tcl8.6/tclConfig.sh sources the
+# one of its multiarch directory), to that other.  One under the harness's hosts directory is a
 # host that its test makes.
 function(dict_tcl_check_config file how out)
   set(hosts "${DICT_HOSTS_DIR}")
@@ -75,7 +75,7 @@ function(dict_tcl_check_config file how out)
       "itself${inside}.  " ${_tcl_what_to_do})
   endif()
   file(STRINGS "${file}" version REGEX "^TCL_VERSION=" LIMIT_COUNT 1)
-  file(STRINGS "${file}" sourced REGEX "^\\. " LIMIT_COUNT 1)
+  file(STRINGS "${file}" sourced REGEX "^\\. +.*/tclConfig\\.sh$" LIMIT_COUNT 1)
   if(NOT version AND sourced)
     string(REGEX REPLACE "^\\. +" "" sourced "${sourced}")
     execute_process(COMMAND sh -c "echo ${sourced}" OUTPUT_VARIABLE sourced

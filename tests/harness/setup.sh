@@ -89,10 +89,16 @@ tcl-config)
         configure -DTCL_CONFIG_SH="$(dirname "$good")"
     check "then, with none, it configures with the one it had ($good)" \
         sh -c 'cmake -S "$1" -B "$2" && grep -qx "TCL_CONFIG_SH:FILEPATH=$3" "$2/CMakeCache.txt"' - "$src" "$tree" "$good"
+    printf '#!/bin/sh\n. ./settings.sh\nTCL_MODE=fast\n' >"$tmp/other.sh"
     refused "-DTCL_CONFIG_SH naming another file: refused, naming it" \
-        "TCL_CONFIG_SH is $src/README.md, which is no tclConfig.sh (it sets no TCL_VERSION)" \
-        configure -DTCL_CONFIG_SH="$src/README.md"
+        "TCL_CONFIG_SH is $tmp/other.sh, which is no tclConfig.sh (it sets no TCL_VERSION)" \
+        configure -DTCL_CONFIG_SH="$tmp/other.sh"
     check "then, with the right one, it configures" configure -DTCL_CONFIG_SH="$good"
+    mkdir -p "$tmp/wrapper"
+    printf '#! /bin/sh\n. %s\n' "$good" >"$tmp/wrapper/tclConfig.sh"
+    check "one that only sources the right one (as Debian's /usr/lib/tcl8.6/tclConfig.sh) is followed" \
+        sh -c 'cmake -S "$1" -B "$2" -DTCL_CONFIG_SH="$3" && grep -qx "TCL_CONFIG_SH:FILEPATH=$4" "$2/CMakeCache.txt"' \
+            - "$src" "$tree" "$tmp/wrapper/tclConfig.sh" "$good"
     refused "cmake --preset tcl8.4 before its host is made: refused, naming the host's test" \
         "It is the harness's host tcl8.4-amd64, which its test makes: sh tests/run-all.sh -R '^hosts/tcl8.4-amd64\$'" \
         cmake --preset tcl8.4 -S "$src"
