@@ -127,10 +127,15 @@ c-registered)
     # What the test program has, from GoogleTest's listing: a line per
     # suite ("Suite." or "Prefix/Suite.  # TypeParam = ..."), then one per
     # case indented ("  Name" or "  Name/0  # GetParam() = ...").
+    # A tree without GoogleTest has no cases to list: its stand-in
+    # (tests/c/no_googletest.c) skips, saying why.
     cases=$2; shift 2
-    if ! "$@" --gtest_list_tests >"$tmp/listing" 2>&1; then
-        fail "$* --gtest_list_tests runs"; tail -n 15 "$tmp/listing" | indent; summary
-    fi
+    "$@" --gtest_list_tests >"$tmp/listing" 2>&1
+    case $? in
+        0) ;;
+        77) skip "$(tr -d '\r' <"$tmp/listing" | sed -n 's/^SKIPPED: //p')" ;;
+        *) fail "$* --gtest_list_tests runs"; tail -n 15 "$tmp/listing" | indent; summary ;;
+    esac
     tr -d '\r' <"$tmp/listing" | awk '/^[^ ]/ { suite = $1 } /^  / { print suite $1 }' |
         sort >"$tmp/listed"
     sort "$cases" >"$tmp/registered"

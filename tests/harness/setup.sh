@@ -123,15 +123,20 @@ no-googletest)
         sh -c 'tr "\n" " " <"$1" | tr -s " " | grep -q "GoogleTest not found .*: the C tests of tests/c are not built"' - "$tmp/configure.log"
     check "cmake --build --preset release builds the library" \
         sh -c 'cd "$1" && cmake --build --preset release -j"$2"' - "$src" "$jobs"
+    # Every test of the suite c: one per case and the check that each case
+    # is registered.
     cases=$(cat "$top"/tests/c/*.cpp | grep -c '^TEST\(_F\)\{0,1\}(')
-    ctest --test-dir "$tree" -R '^release/tcl8\.6-amd64/c\.' -V >"$tmp/ctest" 2>&1
+    suite='^release/tcl8\.6-amd64/c\.'
+    tests=$(ctest --test-dir "$tree" -N -R "$suite" | grep -c 'Test *#.*/c\.')
+    ctest --test-dir "$tree" -R "$suite" -V >"$tmp/ctest" 2>&1
     status=$?
     skipped=$(grep -c '(Skipped)$' "$tmp/ctest")
     said=$(grep -c ': SKIPPED: the C tests are not built: GoogleTest was not found' "$tmp/ctest")
-    if [ $status = 0 ] && [ "$cases" -gt 0 ] && [ "$skipped" = "$cases" ] && [ "$said" = "$cases" ]; then
-        ok "each of the $cases C test cases skips, saying why"
+    if [ $status = 0 ] && [ "$cases" -gt 0 ] && [ "$tests" -gt "$cases" ] &&
+       [ "$skipped" = "$tests" ] && [ "$said" = "$tests" ]; then
+        ok "each of the $tests tests of the C tests ($cases cases) skips, saying why"
     else
-        fail "each of the $cases C test cases skips, saying why (status $status; $skipped skipped, $said saying why)"
+        fail "each of the $tests tests of the C tests ($cases cases) skips, saying why (status $status; $skipped skipped, $said saying why)"
         tail -n 15 "$tmp/ctest" | indent
     fi
     check "once GoogleTest is there, the same tree builds the C tests" \
