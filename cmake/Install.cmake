@@ -1,6 +1,6 @@
 # The package around the library: the install layout, the pkg-config,
-# TEA-style and CMake package files for client extensions, the manual pages,
-# and the `shell` target.
+# TEA-style and CMake package files for client extensions, and the manual
+# pages.
 #
 # Layout under the install prefix P, with V the project version (the
 # binaries' names as CMakeLists.txt gives them; on Windows dictV.dll and
@@ -170,22 +170,3 @@ if(DICT_TCL_PKGDIR)
 endif()
 dict_install_layout(COMPONENT prefix ${_dict_pkgdir}
   TCL_INCLUDE_DIR "${TCL_INCLUDE_DIR}" TCL_STUB_LIBRARY "${TCL_STUB_LIBRARY}")
-
-# --- Interactive shell ----------------------------------------------------
-
-# `cmake --build <dir> --target shell`: a tclsh with this build's package
-# already required.  The host's shell of another CPU runs under the
-# emulator of the toolchain (CMAKE_CROSSCOMPILING_EMULATOR).
-if(EXISTS "${TCL_HOST_TCLSH}")
-  set(DICT_SHELL_TCLSH "${TCL_HOST_TCLSH}")
-else()
-  find_program(DICT_SHELL_TCLSH NAMES tclsh tclsh8.6 tclsh8.5 tclsh8.4)
-endif()
-if(DICT_SHELL_TCLSH)
-  add_custom_target(shell
-    COMMAND ${CMAKE_COMMAND} -E env "TCLLIBPATH=${PROJECT_BINARY_DIR}"
-            ${CMAKE_CROSSCOMPILING_EMULATOR} ${DICT_SHELL_TCLSH} ${CMAKE_CURRENT_SOURCE_DIR}/cmake/shell.tcl
-    DEPENDS dict
-    USES_TERMINAL
-    COMMENT "tclsh with package dict from ${PROJECT_BINARY_DIR}")
-endif()

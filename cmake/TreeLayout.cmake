@@ -37,7 +37,9 @@ function(dict_tree_place_check)
   if(here STREQUAL source)
     message(FATAL_ERROR "A build tree cannot be the source directory itself, whose "
       "bench/, fuzz/ and tests/ it would fill with build files.  Configure it in a "
-      "directory of its own: cmake -S . -B build (or cmake --preset release).")
+      "directory of its own: cmake -S . -B build (or cmake --preset release).  "
+      "CMake leaves its CMakeCache.txt and CMakeFiles/ here even so; remove them "
+      "(they are ignored by git, and no tree reads them).")
   endif()
   set(dir "${here}")
   while(TRUE)

@@ -352,20 +352,16 @@ EOF
     fi ;;
 
 shell-target)
-    # The target runs the host's shell on the build machine, where a
-    # Windows tclsh runs only under wine, which no tree is configured with.
+    # The target runs the tree's host's shell, a Windows one under wine,
+    # where Tcl 8.4's tclsh84.exe reads no pipe on its standard input.
     [ "$DICT_HOST_SYSTEM" = Windows ] &&
-        skip "the shell target of a Windows tree: its tclsh84.exe runs only under wine, not by the build tool"
-    # Debian's i386 tclsh cannot be installed beside the amd64 one (the
-    # host's shell is a program of ours), and the tree's shell target finds
-    # the amd64 tclsh8.6, which cannot load the library.
-    [ "$DICT_HOST_ARCH/$DICT_HOST_TCL" = i386/8.6 ] &&
-        skip "the shell target of a tree for Debian's i386 Tcl 8.6: it runs the amd64 tclsh8.6, which no i386 library loads into (the target's fault; no i386 tclsh8.6 can be installed here)"
+        skip "the shell target of a Windows tree: under wine its tclsh84.exe cannot read a pipe on standard input (error reading \"stdin\": no such device), so no input can be given to it here"
     printf '%s\n' 'puts [package present dict]' 'puts [file dirname [lindex [info loaded] 0 0]]' \
         'puts "Tcl [info tclversion]"' \
         'set d [dict create a 1]' \
         'dict set d b {' 'two words}' 'error boom' 'dict get $d b' |
-        cmake --build "$DICT_TREE" --target shell >"$tmp/shell.out" 2>"$tmp/shell.err"
+        cmake --build "$DICT_TREE" --target shell 2>"$tmp/shell.err" |
+        tr -d '\r' | sed 's|^Z:/|/|' >"$tmp/shell.out"   # a Windows shell's line ends and paths
     if grep -qxF "$DICT_VERSION" "$tmp/shell.out" && grep -qx 'two words' "$tmp/shell.out" &&
        grep -q '^boom' "$tmp/shell.err" && grep -qxF "$DICT_TREE" "$tmp/shell.out" &&
        grep -qxF "Tcl $DICT_HOST_TCL" "$tmp/shell.out"; then
