@@ -47,7 +47,7 @@ dict_variant(multi TREES release FIXTURE multi-archive
 
 # This machine's Tcl 8.6.
 dict_run(release tcl8.6-amd64 script c binary soak threads fuzz-replay helgrind
-                              examples kit docs bench harness)
+                              examples kit docs bench harness readme)
 dict_run(valgrind tcl8.6-amd64 script c threads fuzz-replay memcheck kit)
 dict_run(asan tcl8.6-amd64 script c threads fuzz-replay sanitizer kit)
 dict_run(tsan tcl8.6-amd64 tsan)

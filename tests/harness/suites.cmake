@@ -280,6 +280,29 @@ function(dict_suite_bench row)
   endforeach()
 endfunction()
 
+# The README's commands in the order a reader meets them, in a fresh copy
+# of the checkout: with the Tcl 8.4 source beside it, as the harness has
+# it (commands: its 8.4 commands build against the copy's own 8.4 host),
+# and with nothing beside it, as a newcomer's clone.  The multi-platform
+# command takes the packages of the harness's i386 and Windows x86 trees.
+function(dict_suite_readme row)
+  set(trees "")
+  set(needs "")
+  if(DICT_MATRIX)
+    foreach(other tcl8.6-i386 tcl8.4-win32)
+      dict_tree(dir key packages ${other})
+      dict_host_fixture(${other})
+      list(APPEND trees "${other}=${dir}")
+      list(APPEND needs "host:${other}" "tree:${key}")
+    endforeach()
+  endif()
+  dict_host_fixture(tcl8.4-amd64)
+  dict_case(${row} readme commands TIMEOUT 900 LABELS tcl8.4-amd64 NEEDS host:tcl8.4-amd64 ${needs}
+    COMMAND sh "${DICT_TESTS}/docs/readme.sh" commands ${trees})
+  dict_case(${row} readme commands-newcomer TIMEOUT 900 NEEDS ${needs}
+    COMMAND sh "${DICT_TESTS}/docs/readme.sh" commands-newcomer ${trees})
+endfunction()
+
 # --- the harness itself -----------------------------------------------------------
 
 # What the harness promises of itself: bad input gets a clear error, the
