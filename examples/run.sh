@@ -46,7 +46,7 @@ if ! has_shell; then
     if [ -n "${TCLSH:-}" ]; then
         echo "run.sh: TCLSH is \"$TCLSH\", which is no command: set TCLSH to the Tcl shell to run the examples in (tclsh8.6, tclsh8.4, a path)" >&2
     else
-        echo "run.sh: no tclsh on PATH: install Tcl (Debian: tcl8.6), or set TCLSH to the Tcl shell to run the examples in (TCLSH=tclsh8.4 sh examples/run.sh)" >&2
+        echo "run.sh: no tclsh on PATH: install Tcl (Debian: tcl, which gives tclsh), or set TCLSH to the Tcl shell to run the examples in (TCLSH=tclsh8.4 sh examples/run.sh)" >&2
     fi
     exit 2
 fi
