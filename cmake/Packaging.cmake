@@ -4,8 +4,9 @@
 #
 # for the architecture of that build (a build configured with a toolchain
 # file of cmake/toolchains makes those of its CPU).  ARCH is Debian's name
-# of the architecture, or the processor's for a CPU that is none (ppc64,
-# which gets the archive alone).  In <dir>/packages/:
+# of the architecture, or the processor's for a CPU that no Debian release
+# has today (ppc64, and mips, a release architecture up to Debian 10),
+# which gets the archive alone.  In <dir>/packages/:
 #
 #   dict-V-linux-ARCH.tar.gz  one directory dictV/: libdictV.so and its
 #                             pkgIndex.tcl, ready to be dropped into any
@@ -73,6 +74,9 @@ set(_dict_debarch_i386-linux-gnu i386)
 set(_dict_debarch_aarch64-linux-gnu arm64)
 set(_dict_debarch_arm-linux-gnueabihf armhf)
 set(_dict_debarch_s390x-linux-gnu s390x)
+set(_dict_debarch_powerpc64le-linux-gnu ppc64el)
+set(_dict_debarch_mips64el-linux-gnuabi64 mips64el)
+set(_dict_debarch_riscv64-linux-gnu riscv64)
 set(_dict_debarch "${_dict_debarch_${_dict_triplet}}")
 
 # The newest glibc symbol version the library may need: 2.4 (glibc of
@@ -81,8 +85,11 @@ set(_dict_debarch "${_dict_debarch_${_dict_triplet}}")
 # The oldest version of each CPU's libc.so.6 (readelf -V): x86-64 2.2.5,
 # i386 2.0, armhf 2.4, s390x 2.2 and ppc64 2.3 -- though on those two the
 # printf family was versioned anew in 2.4, with the 128-bit long double,
-# so snprintf needs 2.4 there -- and aarch64 2.17.
+# so snprintf needs 2.4 there -- mips64el (n64) and mips (o32) 2.0, and
+# aarch64 and ppc64el 2.17, riscv64 2.27.
 set(_dict_glibc_aarch64-linux-gnu 2.17)
+set(_dict_glibc_powerpc64le-linux-gnu 2.17)
+set(_dict_glibc_riscv64-linux-gnu 2.27)
 set(_dict_glibc "${_dict_glibc_${_dict_triplet}}")
 if(NOT _dict_glibc)
   set(_dict_glibc 2.4)

@@ -1,9 +1,9 @@
 # What a shared library asks of the system it is loaded on, and the check
 # that the packaged library asks no more than the packages promise: libc
 # alone (NEEDED), and glibc symbol versions no newer than a limit of its
-# CPU (cmake/Packaging.cmake: 2.4, glibc of 2006, but on aarch64, whose
-# glibc begins at 2.17).  A Windows DLL: imports from the system DLLs alone
-# (KERNEL32.dll, msvcrt.dll), and exports the public names alone
+# CPU (cmake/Packaging.cmake: 2.4, glibc of 2006, but where a CPU's
+# glibc begins later, that version).  A Windows DLL: imports from the
+# system DLLs alone (KERNEL32.dll, msvcrt.dll), and exports the public names alone
 # (cmake/exports.map).
 #
 # Included by stage.cmake, or run on its own:
@@ -44,14 +44,16 @@ function(dict_library_needs lib objdump readelf needed_var versions_var)
   if(NOT _syms MATCHES "DYNAMIC SYMBOL TABLE")
     message(FATAL_ERROR "${objdump} -T ${lib}: no dynamic symbol table")
   endif()
-  # Undefined symbols: "<value> <flags> *UND* <size> <version> <name>";
-  # the version is "Base" (none), "NAME" or "(NAME)" (hidden).
+  # Undefined symbols: "<value> <flags> *UND* <size> <version> [<other>]
+  # <name>"; the version is "Base" (none), "NAME" or "(NAME)" (hidden);
+  # <other> is the symbol's st_other where it is not 0 (0x60 on ppc64el,
+  # whose functions have a local entry point).
   string(REGEX MATCHALL "\\*UND\\*[ \t]+[0-9a-fA-F]+[ \t]+[^\n]*" _und "${_syms}")
   set(_versions "")
   foreach(_line IN LISTS _und)
-    if(_line MATCHES "^\\*UND\\*[ \t]+[0-9a-fA-F]+[ \t]+\\(?([^ \t()]+)\\)?[ \t]+([^ \t]+)")
+    if(_line MATCHES "^\\*UND\\*[ \t]+[0-9a-fA-F]+[ \t]+\\(?([^ \t()]+)\\)?[ \t]+(0x[0-9a-fA-F]+[ \t]+)?([^ \t]+)")
       if(NOT CMAKE_MATCH_1 STREQUAL "Base")
-        list(APPEND _versions "${CMAKE_MATCH_1} ${CMAKE_MATCH_2}")
+        list(APPEND _versions "${CMAKE_MATCH_1} ${CMAKE_MATCH_3}")
       endif()
     endif()
   endforeach()

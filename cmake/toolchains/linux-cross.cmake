@@ -1,6 +1,7 @@
 # The part that every toolchain file for Linux on another CPU shares
-# (aarch64.cmake, armhf.cmake, s390x.cmake, ppc64.cmake).  Each of them
-# sets, then includes this file:
+# (aarch64.cmake, armhf.cmake, s390x.cmake, ppc64.cmake, ppc64el.cmake,
+# mips64el.cmake, riscv64.cmake, mips.cmake).  Each of them sets, then
+# includes this file:
 #
 #   DICT_CROSS_TRIPLET    the GNU triplet, e.g. aarch64-linux-gnu
 #   DICT_CROSS_PROCESSOR  CMAKE_SYSTEM_PROCESSOR, as uname -m names the CPU
@@ -25,7 +26,7 @@
 
 if(NOT DICT_CROSS_TRIPLET)
   message(FATAL_ERROR "linux-cross.cmake is included by a toolchain file of cmake/toolchains "
-    "(aarch64.cmake, armhf.cmake, s390x.cmake, ppc64.cmake), not used as one itself")
+    "(aarch64.cmake, armhf.cmake, s390x.cmake, ppc64.cmake, ...), not used as one itself")
 endif()
 
 set(CMAKE_SYSTEM_NAME Linux)

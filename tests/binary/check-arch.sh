@@ -1,8 +1,8 @@
 #!/bin/sh
 # The tree's library is built for its host's CPU: the ELF class and machine
 # (or the PE format) that the host's architecture (DICT_HOST_ARCH) calls
-# for, and for an ELF library that CPU's byte order (s390x and ppc64 are
-# big-endian).  Run through tests/harness/run.sh for the tree.
+# for, and for an ELF library that CPU's byte order (s390x, ppc64 and mips
+# are big-endian).  Run through tests/harness/run.sh for the tree.
 . "$(dirname "$0")/../harness/lib.sh"
 . "$top/tests/binary/pe.sh"
 # ARCH: what readelf -h says of the class and the machine; for Windows
@@ -13,7 +13,10 @@ case $DICT_HOST_ARCH in
     arm64) want="ELF64 AArch64" ;;
     armhf) want="ELF32 ARM" ;;
     s390x) want="ELF64 IBM S/390" ;;
-    ppc64) want="ELF64 PowerPC64" ;;
+    ppc64|ppc64el) want="ELF64 PowerPC64" ;;
+    mips64el) want="ELF64 MIPS R3000" ;;
+    mips)  want="ELF32 MIPS R3000" ;;
+    riscv64) want="ELF64 RISC-V" ;;
     x86)   want="PE pei-i386" ;;
     x64)   want="PE pei-x86-64" ;;
     *) die "check-arch.sh: no expectation for the architecture $DICT_HOST_ARCH" ;;
@@ -30,7 +33,7 @@ else
 fi
 if ! is_pe "$DICT_LIBRARY"; then
     case $DICT_HOST_ARCH in
-        s390x|ppc64) order="big endian" ;;
+        s390x|ppc64|mips) order="big endian" ;;
         *) order="little endian" ;;
     esac
     data=$(readelf -h "$DICT_LIBRARY" | sed -n 's/^ *Data: *//p')

@@ -73,18 +73,19 @@ dict_run(release tcl8.4-i386 script c binary kit)
 dict_run(release tcl8.4-win32 script c binary soak fuzz-replay examples kit install)
 dict_run(release tcl8.4-win64 script c binary soak fuzz-replay examples kit install)
 
-# Linux on other CPUs under qemu-user: arm64, armhf (32-bit), and the
-# big-endian s390x and ppc64.  On Tcl 8.4.20 every suite that a user of
-# the platform relies on, the examples, the client kit and the install into
-# the host's prefix included; on Debian's Tcl 8.6 (threaded) the same but
-# the install, which would write into Debian's unpacked root.
-dict_run(release tcl8.4-arm64 script c binary soak fuzz-replay examples kit install)
-dict_run(release tcl8.4-armhf script c binary soak fuzz-replay examples kit install)
-dict_run(release tcl8.4-s390x script c binary soak fuzz-replay examples kit install)
-dict_run(release tcl8.4-ppc64 script c binary soak fuzz-replay examples kit install)
-dict_run(release tcl8.6-arm64 script c binary soak threads fuzz-replay examples kit)
-dict_run(release tcl8.6-armhf script c binary soak threads fuzz-replay examples kit)
-dict_run(release tcl8.6-s390x script c binary soak threads fuzz-replay examples kit)
+# Linux on other CPUs under qemu-user: arm64, armhf (32-bit), ppc64el,
+# mips64el, riscv64, and the big-endian s390x, ppc64 and mips (32-bit).
+# On Tcl 8.4.20 every suite that a user of the platform relies on, the
+# examples, the client kit and the install into the host's prefix
+# included; on Debian's Tcl 8.6 (threaded) the same but the install, which
+# would write into Debian's unpacked root (its .deb is installed into a
+# root of its own: package-install).
+foreach(arch arm64 armhf s390x ppc64 ppc64el mips64el riscv64 mips)
+  dict_run(release tcl8.4-${arch} script c binary soak fuzz-replay examples kit install)
+endforeach()
+foreach(arch arm64 armhf s390x ppc64el mips64el riscv64)
+  dict_run(release tcl8.6-${arch} script c binary soak threads fuzz-replay examples kit)
+endforeach()
 
 # Coverage over the paths that each host takes: 8.6 (with the client kit,
 # so the stub library is measured too), and 8.4 amd64 and i386, where the
@@ -112,17 +113,19 @@ dict_run(packages tcl8.4-win32 ${DICT_WINDOWS_PACKAGE_SUITES} package-load packa
 dict_run(packages tcl8.4-win64 ${DICT_WINDOWS_PACKAGE_SUITES} package-load package-client)
 
 # Those of the other CPUs, made by the tree of Debian's 8.6 for the CPU, or
-# of the 8.4 host where Debian has none (ppc64, whose tree makes the
-# archive alone); not installed, since a .deb of another architecture does
-# not install on this machine.
+# of the 8.4 host where no Debian release has the CPU (ppc64, mips: their
+# trees make the archive alone); not installed, since a .deb of another
+# architecture does not install on this machine.
 set(DICT_FOREIGN_PACKAGE_SUITES ${DICT_PACKAGE_SUITES})
 list(REMOVE_ITEM DICT_FOREIGN_PACKAGE_SUITES package-install)
-foreach(arch arm64 armhf s390x)
+foreach(arch arm64 armhf s390x ppc64el mips64el riscv64)
   dict_run(packages tcl8.6-${arch} ${DICT_FOREIGN_PACKAGE_SUITES} package-load package-client)
   dict_run(packages tcl8.4-${arch} FROM tcl8.6-${arch} package-load package-client)
 endforeach()
 list(REMOVE_ITEM DICT_FOREIGN_PACKAGE_SUITES package-deb)
-dict_run(packages tcl8.4-ppc64 ${DICT_FOREIGN_PACKAGE_SUITES} package-load package-client)
+foreach(arch ppc64 mips)
+  dict_run(packages tcl8.4-${arch} ${DICT_FOREIGN_PACKAGE_SUITES} package-load package-client)
+endforeach()
 
 # The one directory for every platform, made from all of those packages
 # and loaded, unchanged, by every host described; its zip mounted as a

@@ -80,7 +80,8 @@ dict_host(tcl8.4-amd64-threads
 #                 own /usr/TRIPLET, which has no GoogleTest, so the C tests
 #                 build it from Debian's source of it (googletest); 32-bit
 #                 guests keep their scratch files on tmpfs (qemu.sh --tmpfs
-#                 tells why).  s390x and ppc64 are big-endian.
+#                 tells why).  s390x, ppc64 and mips (32-bit, o32: the
+#                 CPU of many older embedded devices) are big-endian.
 set(DICT_CROSS_PLATFORMS
   "i386  i386  4 i386         -    g++-12-multilib linux-libc-dev:i386 libgtest-dev:i386"
   "win32 x86   4 mingw-i686   wine gcc-mingw-w64-i686 g++-mingw-w64-i686 wine wine32:i386"
@@ -88,7 +89,11 @@ set(DICT_CROSS_PLATFORMS
   "arm64 arm64 8 aarch64      qemu-aarch64/aarch64-linux-gnu"
   "armhf armhf 4 armhf        qemu-arm/arm-linux-gnueabihf"
   "s390x s390x 8 s390x        qemu-s390x/s390x-linux-gnu"
-  "ppc64 ppc64 8 ppc64        qemu-ppc64/powerpc64-linux-gnu")
+  "ppc64 ppc64 8 ppc64        qemu-ppc64/powerpc64-linux-gnu"
+  "ppc64el  ppc64el  8 ppc64el  qemu-ppc64le/powerpc64le-linux-gnu"
+  "mips64el mips64el 8 mips64el qemu-mips64el/mips64el-linux-gnuabi64"
+  "riscv64  riscv64  8 riscv64  qemu-riscv64/riscv64-linux-gnu"
+  "mips     mips     4 mips     qemu-mips/mips-linux-gnu")
 
 # dict_cross_platform(NAME ROOT): the platform NAME of DICT_CROSS_PLATFORMS,
 # in the caller's _cross_run (its RUN), _cross_facts (its facts as dict_host
@@ -140,20 +145,32 @@ foreach(_line IN LISTS DICT_CROSS_PLATFORMS)
 endforeach()
 
 # Debian's own Tcl 8.6 for those CPUs that are Debian release
-# architectures (not ppc64), unpacked from its packages into a root below
-# the prefix (installed, tcl8.6:ARCH would replace this machine's
-# tclsh8.6), one line each: the platform, and facts of its own.  Debian's
-# stub library for arm64 and armhf needs the loader, where its stack
-# protector's guard lives, so their trees link the stub library of the 8.4
-# host of the same CPU instead (STUBS).
+# architectures (not ppc64, nor mips since Debian 10), unpacked from its
+# packages into a root below the prefix (installed, tcl8.6:ARCH would
+# replace this machine's tclsh8.6), one line each: the platform, the
+# Debian release whose Tcl it is (- for this machine's own; riscv64 is a
+# release architecture from Debian 13 on), and facts of its own.  Debian's
+# stub library for arm64, armhf, mips64el and riscv64 needs the loader,
+# where its stack protector's guard lives, so their trees link the stub
+# library of the 8.4 host of the same CPU instead (STUBS).  The root of
+# another release has no GoogleTest (debian-root.sh tells why): the C
+# tests build it from Debian's source.
 foreach(_line
-    "arm64 STUBS tcl8.4-arm64"
-    "armhf STUBS tcl8.4-armhf"
-    "s390x")
+    "arm64    -      STUBS tcl8.4-arm64"
+    "armhf    -      STUBS tcl8.4-armhf"
+    "s390x    -"
+    "ppc64el  -"
+    "mips64el -      STUBS tcl8.4-mips64el"
+    "riscv64  trixie STUBS tcl8.4-riscv64")
   separate_arguments(_own UNIX_COMMAND "${_line}")
-  list(POP_FRONT _own _name)
+  list(POP_FRONT _own _name _release)
   dict_cross_platform(${_name} "${DICT_HOSTS_DIR}/tcl8.6-${_name}/root")
-  dict_host(tcl8.6-${_name} TCL 8.6 THREADED PROVIDER debian-root.sh ${_name}
+  set(_provider debian-root.sh ${_name})
+  if(NOT _release STREQUAL "-")
+    list(APPEND _provider ${_release})
+    list(APPEND _cross_packages googletest)
+  endif()
+  dict_host(tcl8.6-${_name} TCL 8.6 THREADED PROVIDER ${_provider}
     TCLSH bin/tclsh CONFIG lib/tclConfig.sh ${_cross_facts} PACKAGES ${_cross_packages} ${_own})
 endforeach()
 

@@ -6,9 +6,10 @@
 #   sh tests/hosts/tcl84-source.sh PREFIX ARCH [threads]
 #
 # ARCH is Debian's name of the CPU: amd64 and i386 are built with this
-# machine's gcc (-m32 for i386); arm64, armhf, s390x and ppc64 are
-# cross-compiled with Debian's cross compiler of that CPU, and their shell
-# runs under qemu-user.
+# machine's gcc (-m32 for i386); arm64, armhf, s390x, ppc64, ppc64el,
+# mips64el, riscv64 and mips (32-bit, big-endian) are cross-compiled with
+# Debian's cross compiler of that CPU, and their shell runs under
+# qemu-user.
 #
 # The source is Tcl 8.4.20's release tarball, or the directory it unpacks
 # to: $TCL84_SRC, else ../shared/hosts/tcl8.4.20-src.tar.gz beside the
@@ -21,9 +22,10 @@
 # CFLAGS carry -fwrapv: without it gcc 12 miscompiles 8.4's formatting of
 # the most negative integer.  A cross build cannot run configure's test
 # programs, so their answers are given (what glibc has on every Linux
-# CPU).  The 32-bit armhf gets 64-bit file offsets: under qemu-user on a
-# 64-bit kernel it sees ext4's 64-bit directory offsets, on which plain
-# readdir fails with EOVERFLOW (glob, and so tcltest, would find nothing).
+# CPU).  The 32-bit armhf and mips get 64-bit file offsets: under
+# qemu-user on a 64-bit kernel they see ext4's 64-bit directory offsets, on
+# which plain readdir fails with EOVERFLOW (glob, and so tcltest, would
+# find nothing).
 . "$(dirname "$0")/../harness/lib.sh"
 . "$top/tests/hosts/tcl84-unpack.sh"
 prefix=${1:?usage: tcl84-source.sh PREFIX ARCH [threads]}
@@ -39,6 +41,10 @@ case $arch in
     armhf) triplet=arm-linux-gnueabihf qemu=qemu-arm cflags="$cflags -D_FILE_OFFSET_BITS=64" ;;
     s390x) triplet=s390x-linux-gnu qemu=qemu-s390x ;;
     ppc64) triplet=powerpc64-linux-gnu qemu=qemu-ppc64 ;;
+    ppc64el) triplet=powerpc64le-linux-gnu qemu=qemu-ppc64le ;;
+    mips64el) triplet=mips64el-linux-gnuabi64 qemu=qemu-mips64el ;;
+    riscv64) triplet=riscv64-linux-gnu qemu=qemu-riscv64 ;;
+    mips)  triplet=mips-linux-gnu qemu=qemu-mips cflags="$cflags -D_FILE_OFFSET_BITS=64" ;;
     *) echo "tcl84-source: unknown architecture '$arch'" >&2; exit 1 ;;
 esac
 [ -n "$triplet" ] && cc=$triplet-gcc

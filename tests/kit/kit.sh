@@ -128,14 +128,15 @@ stubslots)
     # Its two names, defined: read with nm in a Windows (COFF) archive,
     # where 32-bit names carry a leading underscore; with readelf in an ELF
     # one, since on ppc64 (ELFv1) a function's symbol is its descriptor,
-    # which lies in a data section (nm says D, not T).
+    # which lies in a data section (nm says D, not T); on ppc64el readelf
+    # names a function's local entry point before its section.
     if [ "$DICT_HOST_SYSTEM" = Windows ]; then
         check "stub library defines the kit's two names" \
             sh -c "nm '$stub' | grep -q ' [TDB] _\{0,1\}dictStubsPtr\$' && nm '$stub' | grep -q ' T _\{0,1\}Dict_InitStubs\$'"
     else
         check "stub library defines the kit's two names" \
-            sh -c "readelf -s -W '$stub' | grep -Eq ' OBJECT +GLOBAL +[A-Z]+ +[0-9]+ dictStubsPtr\$' &&
-                   readelf -s -W '$stub' | grep -Eq ' FUNC +GLOBAL +[A-Z]+ +[0-9]+ Dict_InitStubs\$'"
+            sh -c "readelf -s -W '$stub' | grep -Eq ' OBJECT +GLOBAL +[A-Z]+ +([[]<localentry>: [0-9]+[]] +)?[0-9]+ dictStubsPtr\$' &&
+                   readelf -s -W '$stub' | grep -Eq ' FUNC +GLOBAL +[A-Z]+ +([[]<localentry>: [0-9]+[]] +)?[0-9]+ Dict_InitStubs\$'"
     fi
     # The kit serves Tcl 8.4 hosts too: it and the client call only 8.4 slots.
     # The audit runs the compiler: in the host's shell, unless that is a

@@ -81,7 +81,9 @@ fi
 
 needs() {
     needed=$("$readelf" -d "$1" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | tr '\n' ' ' | sed 's/ $//')
-    versions=$("$objdump" -T "$1" | awk '$0 ~ /\*UND\*/ {v = $(NF - 1); gsub(/[()]/, "", v); if (v != "Base") print v}' | sort -u)
+    # The version follows the size ("Base": none); an st_other (0x60 on
+    # ppc64el) may stand between it and the name.
+    versions=$("$objdump" -T "$1" | awk '/\*UND\*/ {sub(/.*\*UND\*[ \t]+[0-9a-fA-F]+[ \t]+/, ""); v = $1; gsub(/[()]/, "", v); if (v != "Base") print v}' | sort -u)
     other=$(echo "$versions" | grep -v '^GLIBC_[0-9][0-9.]*$' | tr '\n' ' ')
     newest=$(echo "$versions" | sed -n 's/^GLIBC_//p' | sort -V | tail -n 1)
 }

@@ -2,10 +2,10 @@
 # The packages' promise is kept by refusing: a tree of the same
 # configuration whose library needs more of the system must fail to make
 # its packages, and the failure must name each excess.  On Linux the
-# library needs libm and a glibc 2.26 symbol (reallocarray, linked in from
-# an object of its own); on Windows the DLL imports from tcl84.dll (a call
-# that bypasses the stub table) and exports a private name, both from an
-# object of its own.
+# library needs libm and a glibc 2.30 symbol (gettid, newer than the limit
+# of every CPU, riscv64's 2.27 too; linked in from an object of its own);
+# on Windows the DLL imports from tcl84.dll (a call that bypasses the stub
+# table) and exports a private name, both from an object of its own.
 #
 #   portability.sh refusal
 . "$(dirname "$0")/../harness/lib.sh"
@@ -20,11 +20,11 @@ narrow=$tmp/narrow
 # refusal must hold.
 case $system in
     Linux)
-        printf '#include <stdlib.h>\nvoid *dict_probe_newer(void *p, size_t n) { return reallocarray(p, n, 2); }\n' >"$tmp/excess.c"
+        printf '#define _GNU_SOURCE\n#include <unistd.h>\nint dict_probe_newer(void) { return (int) gettid(); }\n' >"$tmp/excess.c"
         ldflags_excess="-Wl,--no-as-needed -lm $tmp/excess.o"
-        what="needs libm and GLIBC_2.26"
+        what="needs libm and GLIBC_2.30"
         refusal1="NEEDED libm.so.6 (only libc.so.6 may be)"
-        refusal2="reallocarray needs GLIBC_2.26, newer than GLIBC_$limit" ;;
+        refusal2="gettid needs GLIBC_2.30, newer than GLIBC_$limit" ;;
     Windows)
         cat >"$tmp/excess.c" <<'EOF'
 #include <tcl.h>
