@@ -87,6 +87,12 @@ foreach(arch arm64 armhf s390x ppc64el mips64el riscv64)
   dict_run(release tcl8.6-${arch} script c binary soak threads fuzz-replay examples kit)
 endforeach()
 
+# Debian 11 and 13 in clean roots, their own Tcl 8.6.11 and 8.6.16: the
+# suite built here against each, and the client kit.
+foreach(release 11 13)
+  dict_run(release tcl8.6-debian${release} script c binary soak threads fuzz-replay examples kit)
+endforeach()
+
 # Coverage over the paths that each host takes: 8.6 (with the client kit,
 # so the stub library is measured too), and 8.4 amd64 and i386, where the
 # "wideInt" type and a 32-bit `long` take paths that 8.6 never does.  The

@@ -177,3 +177,39 @@ endforeach()
 # The host a tree configured by hand stands for, and whose rows carry the
 # checks that need only one host (the examples' data, the harness itself).
 set(DICT_DEFAULT_HOST tcl8.6-amd64)
+
+# --- other Debian releases: clean roots made by debootstrap -------------------
+
+# Debian 11 (Tcl 8.6.11, glibc 2.31), 12 (8.6.13, this machine's release)
+# and 13 (8.6.16, and Tcl 9.0 beside it), each a clean root of its own
+# below the hosts' directory (debian-release.sh: debootstrap, then the
+# release's own apt-get), whose shell runs in the root (chroot.sh), one
+# line each: the release's number and name, how its programs run (- in
+# the root; Debian 11's C library is older than the one those programs are
+# built with, so there they run on this machine, against the root's Tcl
+# library: --programs-here), and what its root holds besides the Tcl and
+# what a user needs to build a client extension against an installed
+# package (DICT_ROOT_PACKAGES).  Trees are built here, with this machine's
+# compilers, against the root's Tcl (cmake/toolchains/debian-root.cmake).
+# The roots of 12 and 13 have the Tcl library of the other architectures
+# of their release, whose .deb is installed into a copy of them
+# (DICT_DEB_ROOT below), and the static qemu that runs those CPUs' shells
+# there; that of 12 also gcc -m32 and the i386 Tcl headers, with which the
+# i386 client is built there.
+set(DICT_ROOT_PACKAGES tcl8.6 tcl8.6-dev pkg-config cmake gcc g++ make libc6-dev)
+foreach(_line
+    "11 bullseye --programs-here"
+    "12 bookworm - gcc-multilib tcl8.6-dev:i386 libtcl8.6:i386 libtcl8.6:arm64 libtcl8.6:armhf
+                   libtcl8.6:s390x libtcl8.6:ppc64el libtcl8.6:mips64el qemu-user-static"
+    "13 trixie   - libtcl8.6:riscv64 qemu-user-static")
+  separate_arguments(_own UNIX_COMMAND "${_line}")
+  list(POP_FRONT _own _number _release _run)
+  if(_run STREQUAL "-")
+    set(_run "")
+  endif()
+  dict_host(tcl8.6-debian${_number} TCL 8.6 ARCH amd64 WORDSIZE 8 THREADED
+    PROVIDER debian-release.sh ${_release} tclsh8.6 ${DICT_ROOT_PACKAGES} ${_own}
+    TCLSH bin/tclsh CONFIG lib/tclConfig.sh
+    EMULATOR tests/hosts/chroot.sh ${_run} ${DICT_HOSTS_DIR}/debian-${_release}
+    TOOLCHAIN debian-root PACKAGES debootstrap)
+endforeach()
