@@ -88,9 +88,10 @@ foreach(arch arm64 armhf s390x ppc64el mips64el riscv64)
 endforeach()
 
 # Debian 11 and 13 in clean roots, their own Tcl 8.6.11 and 8.6.16: the
-# suite built here against each, and the client kit.
+# suite built here against each, the client kit, and an install with the
+# default prefix into a copy of the root.
 foreach(release 11 13)
-  dict_run(release tcl8.6-debian${release} script c binary soak threads fuzz-replay examples kit)
+  dict_run(release tcl8.6-debian${release} script c binary soak threads fuzz-replay examples kit install)
 endforeach()
 
 # Coverage over the paths that each host takes: 8.6 (with the client kit,
@@ -120,18 +121,27 @@ dict_run(packages tcl8.4-win64 ${DICT_WINDOWS_PACKAGE_SUITES} package-load packa
 
 # Those of the other CPUs, made by the tree of Debian's 8.6 for the CPU, or
 # of the 8.4 host where no Debian release has the CPU (ppc64, mips: their
-# trees make the archive alone); not installed, since a .deb of another
-# architecture does not install on this machine.
-set(DICT_FOREIGN_PACKAGE_SUITES ${DICT_PACKAGE_SUITES})
-list(REMOVE_ITEM DICT_FOREIGN_PACKAGE_SUITES package-install)
+# trees make the archive alone); the .deb installed into a copy of a root
+# of its release (package-install), used there under qemu.
 foreach(arch arm64 armhf s390x ppc64el mips64el riscv64)
-  dict_run(packages tcl8.6-${arch} ${DICT_FOREIGN_PACKAGE_SUITES} package-load package-client)
+  dict_run(packages tcl8.6-${arch} ${DICT_PACKAGE_SUITES} package-load package-client)
   dict_run(packages tcl8.4-${arch} FROM tcl8.6-${arch} package-load package-client)
 endforeach()
-list(REMOVE_ITEM DICT_FOREIGN_PACKAGE_SUITES package-deb)
+set(DICT_ARCHIVE_PACKAGE_SUITES ${DICT_PACKAGE_SUITES})
+list(REMOVE_ITEM DICT_ARCHIVE_PACKAGE_SUITES package-deb package-install)
 foreach(arch ppc64 mips)
-  dict_run(packages tcl8.4-${arch} ${DICT_FOREIGN_PACKAGE_SUITES} package-load package-client)
+  dict_run(packages tcl8.4-${arch} ${DICT_ARCHIVE_PACKAGE_SUITES} package-load package-client)
 endforeach()
+
+# The packages built on Debian 12 (those of amd64) on Debian 11 and 13:
+# loaded, used by a client, and the .deb installed into a copy of the
+# release's root with its apt-get.  Debian 12's clean root is the one the
+# .debs of its release are installed into (package-install of tcl8.6-amd64
+# and the other CPUs); its shell loads the package too.
+foreach(release 11 13)
+  dict_run(packages tcl8.6-debian${release} FROM tcl8.6-amd64 package-load package-client package-install)
+endforeach()
+dict_run(packages tcl8.6-debian12 FROM tcl8.6-amd64 package-load)
 
 # The one directory for every platform, made from all of those packages
 # and loaded, unchanged, by every host described; its zip mounted as a

@@ -243,16 +243,21 @@ function(dict_suite_kit row)
   endif()
   set(checks stubslots tclsh-finds find-package client-cmake client-pkgconfig client-tea
              header-order refusals shell-target)
-  if(host STREQUAL DICT_DEFAULT_HOST)
-    list(APPEND checks default-prefix)
-  endif()
   dict_script_checks(${row} kit kit/kit.sh NEEDS "${fixture}" ALONE refusals CHECKS ${checks})
   dict_script_checks(${row} kit kit/moved.sh NEEDS "${fixture}" CHECKS moved-pkgconfig moved-cmake moved-tea)
+  # With the default prefix, into a copy of the root of this machine's
+  # release.
+  if(host STREQUAL DICT_DEFAULT_HOST)
+    dict_host_fixture(${DICT_DEB_ROOT})
+    dict_case(${row} kit default-prefix NEEDS "${fixture}" host:${DICT_DEB_ROOT}
+      COMMAND sh "${DICT_TESTS}/kit/kit.sh" default-prefix ${DICT_DEB_ROOT})
+  endif()
 endfunction()
 
-# `cmake --install` into the host's own prefix, after which the host's plain
-# shell requires the package; removed again.  It runs after every other
-# test of the host (the host fixture's cleanup), which must not find it.
+# `cmake --install` into the host's own prefix -- a copy of it at its own
+# path, which the test alone sees (of its root, for a host of a Debian
+# root) -- after which the host's plain shell requires the package.  It
+# runs after every other test of the host (the host fixture's cleanup).
 function(dict_suite_install row)
   dict_builds(${row} dict dictstub)
   dict_row_get(${row} HOST)
@@ -358,15 +363,25 @@ function(dict_suite_package-deb row)
   dict_script_checks(${row} package-deb packages/deb.sh CHECKS metadata contents lintian)
 endfunction()
 
-# The Debian package installed and purged (as root), which changes the
-# system: no test that needs the system without our package runs meanwhile
-# (system-packages), nor a host's package install (dpkg).  The 8.6 hosts of
+# The Debian package installed with apt-get into a fresh copy of a Debian
+# root and purged there (as root; this machine is not touched): the root of
+# the host's own release when it runs in one, else that of its
+# architecture's (DICT_DEB_ROOT, tests/hosts/hosts.cmake).  The 8.6 hosts of
 # other architectures must not see it.
 function(dict_suite_package-install row)
   dict_builds(${row} package)
   dict_row_get(${row} HOST)
   dict_host_get(arch ${host} ARCH)
   dict_host_get(system ${host} SYSTEM)
+  dict_host_get(provider ${host} PROVIDER)
+  if(provider MATCHES "^debian-release\\.sh")
+    set(roothost ${host})
+  elseif(DEFINED DICT_DEB_ROOT_${arch})
+    set(roothost ${DICT_DEB_ROOT_${arch}})
+  else()
+    set(roothost ${DICT_DEB_ROOT})
+  endif()
+  dict_host_fixture(${roothost})
   get_property(all GLOBAL PROPERTY DICT_HOSTS)
   set(others "")
   set(needs "")
@@ -380,8 +395,8 @@ function(dict_suite_package-install row)
       list(APPEND needs host:${other})
     endif()
   endforeach()
-  dict_case(${row} package-install dpkg TIMEOUT 600 LOCK system-packages dpkg NEEDS ${needs}
-    COMMAND sh "${DICT_TESTS}/packages/install.sh" dpkg ${others})
+  dict_case(${row} package-install dpkg TIMEOUT 600 NEEDS host:${roothost} ${needs}
+    COMMAND sh "${DICT_TESTS}/packages/install.sh" dpkg ${roothost} ${others})
 endfunction()
 
 # A library that needs more than the packages promise gets none.

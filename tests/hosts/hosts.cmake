@@ -213,3 +213,11 @@ foreach(_line
     EMULATOR tests/hosts/chroot.sh ${_run} ${DICT_HOSTS_DIR}/debian-${_release}
     TOOLCHAIN debian-root PACKAGES debootstrap)
 endforeach()
+
+# The root that each architecture's .deb is installed into, a fresh copy
+# for each test (tests/packages/install.sh): that of Debian 12, this
+# machine's release, whose Tcl the packages are built against -- but for
+# riscv64, a release architecture from Debian 13 on.  A host of a root
+# installs into a copy of its own.
+set(DICT_DEB_ROOT tcl8.6-debian12)
+set(DICT_DEB_ROOT_riscv64 tcl8.6-debian13)

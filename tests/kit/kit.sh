@@ -31,11 +31,20 @@
 #   kit.sh refusals         Dict_InitStubs without a package, with one that
 #                           has no table, with a table of the wrong magic
 #   kit.sh shell-target     cmake --build TREE --target shell
-#   kit.sh default-prefix   a DESTDIR install with the default prefix puts
-#                           the package on a plain shell's auto_path
-#   kit.sh host-prefix      cmake --install into the host's own prefix: its
-#                           plain shell requires dict from there; then all
-#                           of it is removed again
+#   kit.sh default-prefix ROOTHOST  cmake --install with the default
+#                           prefix into a fresh copy of the Debian root of
+#                           ROOTHOST (this machine's release): the root's
+#                           plain shell requires dict from there
+#   kit.sh host-prefix      cmake --install into the host's prefix -- a
+#                           fresh copy of it at its own path, which this
+#                           test alone sees: the host's plain shell
+#                           requires dict from there, and once the copy is
+#                           let go the prefix is as it was; for a host of a
+#                           Debian root, with the default prefix into a copy
+#                           of its root, as default-prefix
+#
+# Nothing of this machine or of a host changes: the copies
+# (tests/hosts/roots.sh) are the test's own, and gone when it ends.
 #
 # The checks of clients and of the kit's files read the fixture's
 # installation.  Clients are built with the host's compilers
@@ -45,6 +54,7 @@
 . "$(dirname "$0")/../harness/lib.sh"
 . "$top/tests/kit/prefix.sh"
 . "$top/tests/binary/pe.sh"
+. "$top/tests/hosts/roots.sh"
 cd "$top" || exit 1
 check=${1:-}
 case $check in install|shell-target|default-prefix|host-prefix|"") ;; *) kit_installed ;; esac
@@ -92,10 +102,36 @@ expect_load() {
     esac
 }
 
-# plain_require: what the host's shell, with no TCLLIBPATH, says to
-# package require dict: the version, then the library loaded.
+# plain_require [SHELL]: what the host's shell (or SHELL), with no
+# TCLLIBPATH, says to package require dict: the version, then the library
+# loaded.
 plain_require() {
+    own_shell=$DICT_HOST_TCLSH
+    DICT_HOST_TCLSH=${1:-$own_shell}
     host_run 'puts [package require dict]; puts [lindex [info loaded] 0 0]' -u TCLLIBPATH
+    DICT_HOST_TCLSH=$own_shell
+}
+
+# install_in_root ROOTENV: cmake --install with the default prefix
+# (DESTDIR) into a fresh copy of the root of the host of that file; the
+# package directory that the install chooses is one that the root's plain
+# shell (the test's host's, as the root has it) searches: it requires dict
+# from there.
+install_in_root() {
+    root=$tmp/root
+    root_copy "$(root_of "$1")" "$root" || die "a copy of the root of $1"
+    shell_in_root "$DICT_HOSTS_ENV_DIR/$DICT_HOST.env" "$root" || die "$DICT_HOST's shell in the root: $root_why"
+    DESTDIR=$root cmake --install "$DICT_TREE" >"$tmp/log" 2>&1
+    pkgdir=$(sed -n 's/^-- Tcl package directory: //p' "$tmp/log")
+    out=$(plain_require "$root_shell")
+    name="with the default prefix, into a copy of $(basename "$(root_of "$1")") (Debian $(cat "$root/etc/debian_version"))"
+    if [ -n "$pkgdir" ] && [ -f "$root$pkgdir/pkgIndex.tcl" ] && [ "$out" = "$DICT_VERSION
+$pkgdir/$kit_libfile" ]; then
+        ok "$name: the root's plain shell requires dict $DICT_VERSION from $pkgdir"
+    else
+        fail "$name: the root's plain shell requires dict $DICT_VERSION from the package directory (${pkgdir:-none})"
+        echo "$out" | indent; tail -n 20 "$tmp/log" | indent
+    fi
 }
 
 case $check in
@@ -372,45 +408,47 @@ shell-target)
     fi ;;
 
 default-prefix)
-    # The package directory must be one that a plain shell searches.
-    DESTDIR=$tmp/dest cmake --install "$DICT_TREE" >"$tmp/log" 2>&1
-    pkgdir=$(sed -n 's/^-- Tcl package directory: //p' "$tmp/log")
-    if [ -n "$pkgdir" ] && [ -f "$tmp/dest$pkgdir/pkgIndex.tcl" ] &&
-       [ "$(host_run "puts [expr {[lsearch -exact \$auto_path [file dirname {$pkgdir}]] >= 0}]" -u TCLLIBPATH)" = 1 ]; then
-        ok "the default prefix installs into $(dirname "$pkgdir"), on a plain shell's auto_path"
-    else
-        fail "the default prefix installs into a directory on a plain shell's auto_path ($pkgdir)"
-        indent <"$tmp/log"
-    fi ;;
+    rootenv=$DICT_HOSTS_ENV_DIR/${2:?usage: kit.sh default-prefix ROOTHOST}.env
+    state=$(host_state "$rootenv")
+    [ "$state" = ready ] || skip "the root of $2 is not here (${state:-not provided})"
+    root_session "$@"
+    install_in_root "$rootenv" ;;
 
 host-prefix)
-    # The host stays as it was built, for the next run and the other suites:
-    # whatever the install adds is removed, and the prefix is compared.
+    root_session "$@"
+    hostenv=$DICT_HOSTS_ENV_DIR/$DICT_HOST.env
+    if [ -n "$(root_of "$hostenv")" ]; then
+        install_in_root "$hostenv"
+        summary
+    fi
+    # In this session the host's prefix is a copy, at its own path: the
+    # install and the host's shell use it, and after it is let go the
+    # prefix is as it was.
     hp=$DICT_HOST_PREFIX
     find "$hp" | sort >"$tmp/before"
+    root_copy "$hp" "$hp" || die "a copy of $hp"
     if cmake --install "$DICT_TREE" --prefix "$hp" >"$tmp/install.log" 2>&1; then
         out=$(plain_require)
         if [ "$out" = "$DICT_VERSION
 $hp/lib/dict$DICT_VERSION/$kit_libfile" ]; then
-            ok "cmake --install into the host's prefix; its plain shell requires dict $DICT_VERSION from there"
+            ok "cmake --install into (a copy of) the host's prefix; its plain shell requires dict $DICT_VERSION from there"
         else
-            fail "cmake --install into the host's prefix; its plain shell requires dict $DICT_VERSION from there"
+            fail "cmake --install into (a copy of) the host's prefix; its plain shell requires dict $DICT_VERSION from there"
             echo "$out" | indent
         fi
     else
-        indent <"$tmp/install.log"; fail "cmake --install into the host's prefix $hp"
+        indent <"$tmp/install.log"; fail "cmake --install into (a copy of) the host's prefix $hp"
     fi
-    [ -f "$DICT_TREE/install_manifest.txt" ] && xargs rm -f <"$DICT_TREE/install_manifest.txt"
-    find "$hp" | sort | comm -13 "$tmp/before" - | sort -r | while read -r p; do
-        if [ -d "$p" ]; then rmdir "$p"; else rm -f "$p"; fi
-    done
+    # A Windows shell's wine server holds the copy until it is gone.
+    [ "$DICT_HOST_SYSTEM" = Windows ] && $DICT_HOST_EMULATOR --wait
+    root_release "$hp" || die "letting the copy of $hp go"
     find "$hp" | sort >"$tmp/after"
     left=$(plain_require)
     case $left in *"can't find package dict"*) gone=1 ;; *) gone=0 ;; esac
     if [ $gone = 1 ] && cmp -s "$tmp/before" "$tmp/after"; then
-        ok "everything installed removed again: the prefix as before, its plain shell finds no dict"
+        ok "the host's own prefix as before, its plain shell finds no dict"
     else
-        fail "everything installed removed again: the prefix as before, its plain shell finds no dict"
+        fail "the host's own prefix as before, its plain shell finds no dict"
         diff "$tmp/before" "$tmp/after" | indent; echo "$left" | indent
     fi ;;
 
