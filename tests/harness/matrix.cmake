@@ -144,13 +144,20 @@ endforeach()
 dict_run(packages tcl8.6-debian12 FROM tcl8.6-amd64 package-load)
 
 # The one directory for every platform, made from all of those packages
-# and loaded, unchanged, by every host described; its zip mounted as a
-# virtual file system (on 8.4 the test says why it cannot be).
+# and loaded, unchanged, by every host described of Tcl 8 (Tcl 9 refuses
+# it: tcl9-refusal); its zip mounted as a virtual file system (on 8.4 the
+# test says why it cannot be).
 dict_run(packages tcl8.6-amd64 package-multi package-vfs)
 get_property(_hosts GLOBAL PROPERTY DICT_HOSTS)
 foreach(host IN LISTS _hosts)
-  dict_run(multi ${host} script)
+  dict_host_get(_tcl ${host} TCL)
+  if(_tcl VERSION_LESS 9)
+    dict_run(multi ${host} script)
+  endif()
 endforeach()
+
+# Tcl 9.0 of Debian 13 beside its 8.6: the package refuses it.
+dict_run(packages tcl9.0-debian13 FROM tcl8.6-amd64 tcl9-refusal)
 
 # Every tree a row runs in, built with what its rows need.
 dict_trees_made()

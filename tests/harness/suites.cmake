@@ -448,3 +448,13 @@ endfunction()
 function(dict_suite_package-vfs row)
   dict_case(${row} package-vfs mount NEEDS multi-archive COMMAND sh "${DICT_TESTS}/packages/multi.sh" vfs)
 endfunction()
+
+# On Tcl 9, which has a dict command of its own, the package refuses,
+# saying so, every way a user may reach it (tests/packages/tcl9.sh): the
+# .deb installed, the one directory for every platform, the library loaded
+# directly.
+function(dict_suite_tcl9-refusal row)
+  dict_builds(${row} package)
+  dict_script_checks(${row} tcl9-refusal packages/tcl9.sh CHECKS installed load)
+  dict_script_checks(${row} tcl9-refusal packages/tcl9.sh NEEDS multi-archive CHECKS multi)
+endfunction()

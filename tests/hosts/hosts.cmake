@@ -214,6 +214,18 @@ foreach(_line
     TOOLCHAIN debian-root PACKAGES debootstrap)
 endforeach()
 
+# Tcl 9.0 of Debian 13, in the same root: it searches the directories of
+# Tcl 8.6 for packages too, and the package must refuse it, clearly (the
+# suite tcl9-refusal).  Nothing is built for it.  (Its tcl_platform has
+# no "threaded": Tcl 9 is threaded always; the entry says what the shell
+# reports.)
+dict_host(tcl9.0-debian13
+  TCL 9.0 ARCH amd64 WORDSIZE 8
+  PROVIDER debian-release.sh trixie tclsh9.0 tcl9.0 tcl8.6
+  TCLSH bin/tclsh CONFIG lib/tclConfig.sh
+  EMULATOR tests/hosts/chroot.sh ${DICT_HOSTS_DIR}/debian-trixie
+  PACKAGES debootstrap)
+
 # The root that each architecture's .deb is installed into, a fresh copy
 # for each test (tests/packages/install.sh): that of Debian 12, this
 # machine's release, whose Tcl the packages are built against -- but for
