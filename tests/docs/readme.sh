@@ -2,12 +2,16 @@
 # The README's commands, run in the order a reader meets them, in a fresh
 # copy of the checkout, so that the README cannot drift from what works.
 #
-#   readme.sh commands [TREE...]  with the Tcl 8.4.20 source beside the copy
-#                                 (../shared, as the harness has it)
-#   readme.sh commands-newcomer [TREE...]  with nothing beside it
+#   readme.sh commands [--root ROOTHOST] [TREE...]  with the Tcl 8.4.20
+#                            source beside the copy (../shared, as the
+#                            harness has it)
+#   readme.sh commands-newcomer [--root ROOTHOST] [TREE...]  with nothing
+#                            beside it
 #
-# TREE is HOST=DIR, a tree of the harness's that a placeholder below stands
-# for (the packages of another platform).  The copy holds the files that
+# ROOTHOST is the host whose Debian root (a release of this machine's) the
+# commands that install into the system run in a copy of
+# (tests/hosts/roots.sh); TREE is HOST=DIR, a tree of the harness's that a
+# placeholder below stands for (the packages of another platform).  The copy holds the files that
 # `git ls-files -co --exclude-standard` lists, from the working tree (so
 # uncommitted edits count), in a clone of it (its history, as a fresh
 # clone has it); its commands run with HOME a scratch directory and the
@@ -33,18 +37,50 @@
 #                      begins with (a narrower run of the same command)
 #   <!-- readme-test: in-root [COMMAND]
 #        why -->       the command COMMAND (without it: every command of the
-#                      block) installs into the system: it would run in a
-#                      throwaway root, never on this machine
+#                      block) installs into the system: it runs in a fresh
+#                      copy of ROOTHOST's root, never on this machine (such
+#                      commands one after another, in one copy)
 #
 # Any other directive, one above no block, and a README without blocks fail.
 . "$(dirname "$0")/../harness/lib.sh"
+. "$top/tests/hosts/roots.sh"
+
+# readme.sh root ROOTENV RUN DIR HOME LINE...: (for the checks, as a
+# process of its own) the commands RUN/LINE.cmd, in order, in one fresh
+# copy of the root of the host of ROOTENV, in the directory DIR with a new
+# login's environment there and HOME; each one's stdin RUN/LINE.in (or
+# nothing), its output in RUN/LINE.out and .err and its exit status in
+# RUN/LINE.status, until one fails.
+in_root_commands() {
+    rootenv=$1 run=$2 dir=$3 home=$4
+    shift 4
+    root_copy "$(root_of "$rootenv")" "$tmp/root" || die "a copy of the root of $rootenv"
+    for n in "$@"; do
+        in=$run/$n.in
+        [ -f "$in" ] || in=/dev/null
+        (cd "$dir" && in_root "$tmp/root" /usr/bin/env -i HOME="$home" TERM=dumb \
+            PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+            /bin/sh -c "$(cat "$run/$n.cmd")" <"$in" >"$run/$n.out" 2>"$run/$n.err")
+        status=$?
+        echo $status >"$run/$n.status"
+        [ $status = 0 ] || exit 1
+    done
+    exit 0
+}
+
 check=${1:-}
 shift
 case $check in
     commands) beside=1 ;;
     commands-newcomer) beside=0 ;;
+    root) root_session root "$@"; in_root_commands "$@" ;;
     *) die "readme.sh: no check \"$check\"" ;;
 esac
+roothost=""
+if [ "${1:-}" = --root ]; then
+    roothost=$2
+    shift 2
+fi
 readme=$top/README.md
 work=$tmp/work
 copy=$work/dict
@@ -239,11 +275,32 @@ run_env() {
         SHELL=/bin/sh TERM=dumb ${TMPDIR:+TMPDIR="$TMPDIR"} $copy_env "$@"
 }
 
-# run_command N COMMAND [INPUT]: runs the command in the copy, with INPUT
-# (a file) or nothing on stdin; its output in $tmp/run/N.out and .err.
-run_command() {
-    if [ -n "${3:-}" ]; then in=$3; else in=/dev/null; fi
-    (cd "$copy" && run_env sh -c "$2" <"$in" >"$tmp/run/$1.out" 2>"$tmp/run/$1.err")
+# run_here LINE: the command $tmp/run/LINE.cmd in the copy, with
+# $tmp/run/LINE.in or nothing on stdin; its output and status beside it.
+run_here() {
+    in=$tmp/run/$1.in
+    [ -f "$in" ] || in=/dev/null
+    (cd "$copy" && run_env sh -c "$(cat "$tmp/run/$1.cmd")" <"$in" >"$tmp/run/$1.out" 2>"$tmp/run/$1.err")
+    echo $? >"$tmp/run/$1.status"
+}
+
+# run_in_root LINE...: those commands, one after another, in one fresh
+# copy of ROOTHOST's root (a process of its own: readme.sh root); skipped,
+# saying why, when that root is not here.
+run_in_root() {
+    rootenv=${DICT_HOSTS_ENV_DIR:-}/$roothost.env
+    state=$(host_state "$rootenv" 2>/dev/null)
+    if [ -z "$roothost" ] || [ "$state" != ready ]; then
+        for n in "$@"; do
+            not_run "$n" "$(cat "$tmp/run/$n.what")" "it installs into the system, so it runs in a copy of a Debian root, and ${roothost:-no root host} is not here (${state:-not provided by this run})"
+        done
+        return
+    fi
+    sh "$0" root "$rootenv" "$tmp/run" "$copy" "$home" "$@" >"$tmp/run/root.log" 2>&1
+    for n in "$@"; do
+        [ -f "$tmp/run/$n.status" ] || { out=$tmp/run/root.log; stop "$n" "$(cat "$tmp/run/$n.what")" "no copy of the root"; }
+        report "$n" ", in a copy of $roothost's root"
+    done
 }
 
 skipped=0
@@ -261,6 +318,25 @@ stop() {
     summary
 }
 
+# report LINE [WHERE]: the command of that line passed (and printed what
+# the README shows, if it was given input), or the check stops there.
+report() {
+    what="$(cat "$tmp/run/$1.what")${2:-}" out=$tmp/run/$1.out status=$(cat "$tmp/run/$1.status")
+    if [ "$status" != 0 ]; then
+        cat "$tmp/run/$1.err" >>"$out"
+        stop "$1" "$what" "exit status $status"
+    elif [ ! -f "$tmp/run/$1.in" ]; then
+        ok "README.md line $1: $what"
+    elif tr -d '\r' <"$out" | cmp -s - "$tmp/run/expected"; then
+        ok "README.md line $1: $what, given $(wc -l <"$tmp/run/$1.in" | tr -d ' ') line(s) of input, prints what the README shows"
+    else
+        tr -d '\r' <"$out" | diff "$tmp/run/expected" - >"$tmp/run/diff"
+        cat "$tmp/run/$1.err" >>"$tmp/run/diff"
+        out=$tmp/run/diff
+        stop "$1" "$what" "its output is not what the README shows (< README, > output)"
+    fi
+}
+
 # run_block BLOCK: each command of the block, as the README has it or as
 # its directive says; the last one given the block's session, if any.
 run_block() {
@@ -269,38 +345,31 @@ run_block() {
     sed -n 's/^O //p' "$1" >"$tmp/run/expected"
     last=$(grep '^C ' "$1" | tail -n 1 | cut -d' ' -f2)
     grep '^C ' "$1" >"$tmp/run/commands"
+    pending=""
     while read -r _ cline command; do
-        what=$(bare "$command") out=""
+        what=$(bare "$command") out="" root=0
         if applies "$command"; then
             case $verb in
-            as) what="$what, as $arg" command=$arg ;;
-            in-root)
-                not_run "$cline" "$what" "it installs into the system, so it runs only in a throwaway root, which the harness does not have yet"
-                continue ;;
+                as) what="$what, as $arg" command=$arg ;;
+                in-root) root=1 ;;
             esac
         fi
         fill "$command"
         [ -z "$broken" ] || stop "$cline" "$what" "$broken"
         [ -z "$unavailable" ] || { not_run "$cline" "$what" "$unavailable"; continue; }
-        input=""
-        [ "$cline" = "$last" ] && [ -s "$tmp/run/session.tcl" ] && input=$tmp/run/session.tcl
-        out=$tmp/run/$cline.out
-        run_command "$cline" "$filled" "$input"
-        status=$?
-        if [ $status != 0 ]; then
-            cat "$tmp/run/$cline.err" >>"$out"
-            stop "$cline" "$what" "exit status $status"
-        elif [ -z "$input" ]; then
-            ok "README.md line $cline: $what"
-        elif tr -d '\r' <"$out" | cmp -s - "$tmp/run/expected"; then
-            ok "README.md line $cline: $what, given $(wc -l <"$input" | tr -d ' ') line(s) of input, prints what the README shows"
-        else
-            tr -d '\r' <"$out" | diff "$tmp/run/expected" - >"$tmp/run/diff"
-            cat "$tmp/run/$cline.err" >>"$tmp/run/diff"
-            out=$tmp/run/diff
-            stop "$cline" "$what" "its output is not what the README shows (< README, > output)"
+        printf '%s\n' "$filled" >"$tmp/run/$cline.cmd"
+        printf '%s\n' "$what" >"$tmp/run/$cline.what"
+        [ "$cline" = "$last" ] && [ -s "$tmp/run/session.tcl" ] && cp "$tmp/run/session.tcl" "$tmp/run/$cline.in"
+        if [ $root = 1 ]; then
+            pending="$pending $cline"
+            continue
         fi
+        [ -z "$pending" ] || run_in_root $pending
+        pending=""
+        run_here "$cline"
+        report "$cline"
     done <"$tmp/run/commands"
+    [ -z "$pending" ] || run_in_root $pending
 }
 
 # The README's blocks, and their directives, before anything is built.

@@ -289,7 +289,9 @@ endfunction()
 # of the checkout: with the Tcl 8.4 source beside it, as the harness has
 # it (commands: its 8.4 commands build against the copy's own 8.4 host),
 # and with nothing beside it, as a newcomer's clone.  The multi-platform
-# command takes the packages of the harness's i386 and Windows x86 trees.
+# command takes the packages of the harness's i386 and Windows x86 trees;
+# the commands that install into the system run in copies of the root of
+# this machine's Debian release.
 function(dict_suite_readme row)
   set(trees "")
   set(needs "")
@@ -301,11 +303,13 @@ function(dict_suite_readme row)
       list(APPEND needs "host:${other}" "tree:${key}")
     endforeach()
   endif()
+  dict_host_fixture(${DICT_DEB_ROOT})
+  list(APPEND needs host:${DICT_DEB_ROOT})
   dict_host_fixture(tcl8.4-amd64)
   dict_case(${row} readme commands TIMEOUT 900 LABELS tcl8.4-amd64 NEEDS host:tcl8.4-amd64 ${needs}
-    COMMAND sh "${DICT_TESTS}/docs/readme.sh" commands ${trees})
+    COMMAND sh "${DICT_TESTS}/docs/readme.sh" commands --root ${DICT_DEB_ROOT} ${trees})
   dict_case(${row} readme commands-newcomer TIMEOUT 900 NEEDS ${needs}
-    COMMAND sh "${DICT_TESTS}/docs/readme.sh" commands-newcomer ${trees})
+    COMMAND sh "${DICT_TESTS}/docs/readme.sh" commands-newcomer --root ${DICT_DEB_ROOT} ${trees})
 endfunction()
 
 # --- the harness itself -----------------------------------------------------------
