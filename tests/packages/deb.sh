@@ -115,7 +115,9 @@ lintian)
         [ "$(id -u)" = 0 ] && die "lintian is not installed (tests/deps/packaging.txt lists it)"
         skip "lintian is not installed, and this user is not root to install it"
     fi
-    if lintian --fail-on error "$d" >"$tmp/lintian" 2>&1; then
+    # Its scratch files in ours: lintian leaves its ELF index (mldbm-elf-*)
+    # in TMPDIR.
+    if TMPDIR=$tmp lintian --fail-on error "$d" >"$tmp/lintian" 2>&1; then
         ok "lintian reports no error ($(grep -c '^W: ' "$tmp/lintian") warnings)"
     else
         fail "lintian reports no error"
