@@ -54,23 +54,34 @@ rm -f "$results"
          { list = 0; print; fflush() }'
 status=$(cat "$build/harness/ctest.status")
 
-# The hosts, as their fixtures left them; those this run did not use in
-# one line.
+# The hosts, as their fixtures left them: those in one state on one line,
+# its reason below them (a host that links the stub library of another is
+# absent for that one's reason), and those this run did not use.
 . tests/harness/state.sh
 echo
 echo "hosts:"
-unused=""
 for env in "$build"/harness/hosts/*.env; do
     name=$(basename "$env" .env)
     [ "$name" = local ] && continue
     state=$(host_state "$env")
-    if [ -n "$state" ]; then
-        printf '  %-22s %s\n' "$name" "$state"
-    else
-        unused="$unused${unused:+, }$name"
-    fi
-done
-[ -z "$unused" ] || echo "  not used by this run: $unused"
+    case $state in
+        "") printf 'not used by this run\t%s\n' "$name" ;;
+        "absent: it links the stub library of "*", which is not here: "*)
+            stubs=${state#absent: it links the stub library of }
+            printf 'absent: %s\t%s (by the stub library of %s)\n' "${stubs#*, which is not here: }" "$name" "${stubs%%, which is not here: *}" ;;
+        *) printf '%s\t%s\n' "$state" "$name" ;;
+    esac
+done | awk -F '\t' '
+    !($1 in names) { order[++n] = $1 }
+    { names[$1] = names[$1] (names[$1] == "" ? "" : ", ") $2 }
+    END {
+        for (i = 1; i <= n; i++) {
+            state = order[i]; why = ""
+            if (state ~ /^(absent|failed): /) { why = substr(state, index(state, ": ") + 2); state = substr(state, 1, index(state, ":") - 1) }
+            if (state != "not used by this run") printf "  %s: %s\n%s", state, names[order[i]], (why == "" ? "" : "      " why "\n")
+        }
+        for (i = 1; i <= n; i++) if (order[i] == "not used by this run") printf "  not used by this run: %s\n", names[order[i]]
+    }'
 # tcltest's own counts, per host and tree: every skip is for a
 # constraint of the host (tests/script/setup.tcl fails any other).
 if [ -d "$build/harness/skips" ]; then
