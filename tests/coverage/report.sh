@@ -56,7 +56,8 @@ part() {
     fields "$1"
     state=$(host_state "$DICT_HOSTS_ENV_DIR/$label.env")
     if [ "$state" != ready ]; then
-        part="out: host ${state:-not provided}"
+        part="out: host ${state%%:*}"   # its reason is under run-all's "hosts:"
+        [ -n "$state" ] || part="out: host not provided"
     elif [ ! -s "$tree/tests-ran" ]; then
         part="out: none of its tests ran"
     elif [ -z "$(find "$tree" \( -path '*/dict.dir/*' -o -path '*/dictstub.dir/*' \) -name '*.gcda' 2>/dev/null)" ]; then

@@ -37,11 +37,11 @@ plan() {
 }
 
 trees="$(tree a ready a/1 a/2) $(tree b ready b/1) $(tree c 'absent: no source' c/1)"
-plan 'left out: a (none of its tests ran) b (none of its tests ran) c (host absent: no source)' \
+plan 'left out: a (none of its tests ran) b (none of its tests ran) c (host absent)' \
     "nothing ran: every tree left out"
 ran a a/1 a/2
 ran b b/1
-plan 'left out: c (host absent: no source)' "a host absent: its tree left out"
+plan 'left out: c (host absent)' "a host absent: its tree left out"
 plan 'not a whole measurement' "and so not whole"
 echo ready >"$tmp/hosts/c.state"
 ran c c/1

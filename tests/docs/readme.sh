@@ -395,8 +395,9 @@ if [ $beside = 1 ]; then
     # The Tcl 8.4 source that the harness's own host was built from, at
     # ../shared/hosts as the README says (or in TCL84_SRC, if not a file).
     state=$(host_state "${DICT_HOSTS_ENV_DIR:-}/tcl8.4-amd64.env" 2>/dev/null)
+    [ -n "$state" ] || state="not provided by this run"
     [ "$state" = ready ] ||
-        skip "the Tcl 8.4 host is not here (${state:-not provided by this run}); commands-newcomer runs the README without it"
+        skip "the host tcl8.4-amd64 is ${state%%:*} (why: \"hosts:\" above); commands-newcomer runs the README without it"
     src=${TCL84_SRC:-$top/../shared/hosts/tcl8.4.20-src.tar.gz}
     if [ -f "$src" ]; then
         mkdir -p "$work/shared/hosts" &&
