@@ -59,8 +59,8 @@ function attr(line, key) {
     else if (kind == "notrun") notrun++
 }
 END {
-    line = sprintf("run-all: of %d tests selected, %d ran (%d passed, %d failed), %d were skipped",
-                   selected, ran, passed, failed, skipped)
+    line = sprintf("run-all: of %d tests selected, %d ran (%d passed, %d failed), %d %s skipped",
+                   selected, ran, passed, failed, skipped, (skipped == 1 ? "was" : "were"))
     if (notrun) line = line sprintf(", %d did not run as a fixture they need failed", notrun)
     print line
     if (absent) printf "  %5d as their host is absent: %s (why: \"hosts:\" above)\n", absent, hostlist

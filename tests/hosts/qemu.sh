@@ -11,8 +11,9 @@
 # the program is given as its argv[0] a launcher: a shell script, which
 # the kernel runs, that runs the program under qemu again with the same
 # argv[0].  Launchers are kept, one per emulator, root and program, in
-# $DICT_QEMU_LAUNCHERS (default: dict-qemu-UID in the temporary
-# directory).
+# $DICT_QEMU_LAUNCHERS (default: PREFIX.launchers beside the host's prefix
+# when DICT_HOST_PREFIX names it, as run.sh and the host's shell do; else
+# dict-qemu-UID in the temporary directory).
 #
 # --tmpfs puts the program's TMPDIR on tmpfs (/dev/shm), for a 32-bit guest
 # (armhf): on a 64-bit kernel it sees ext4's 64-bit directory offsets, and
@@ -27,7 +28,8 @@ shift 3
 command -v "$qemu" >/dev/null 2>&1 || { echo "qemu.sh: no $qemu (Debian: qemu-user)" >&2; exit 127; }
 case $program in /*) ;; *) program=$(pwd)/$program ;; esac
 
-dir=${DICT_QEMU_LAUNCHERS:-${TMPDIR:-/tmp}/dict-qemu-$(id -u)}
+dir=${DICT_QEMU_LAUNCHERS:-${DICT_HOST_PREFIX:+$DICT_HOST_PREFIX.launchers}}
+dir=${dir:-${TMPDIR:-/tmp}/dict-qemu-$(id -u)}
 launcher=$dir/$(basename "$program").$(printf '%s\n' "$qemu" "$root" "$program" | cksum | cut -d' ' -f1)
 if [ ! -x "$launcher" ]; then
     mkdir -p "$dir" || exit 1
