@@ -284,7 +284,25 @@ function(dict_host_files name)
   set_property(GLOBAL PROPERTY DICT_HOST_${name}_EXEC "${EMULATOR}")
 endfunction()
 
+# dict_host_root(OUT NAME): the Debian root that the host NAME runs in (its
+# emulator is chroot.sh, whose last argument is the root), or nothing.
+function(dict_host_root out name)
+  dict_host_get(emulator ${name} EMULATOR)
+  set(root "")
+  if(emulator)
+    list(GET emulator 0 first)
+    if(first MATCHES "/chroot\\.sh$")
+      list(GET emulator -1 root)
+    endif()
+  endif()
+  set(${out} "${root}" PARENT_SCOPE)
+endfunction()
+
 # dict_host_fixture(NAME): the test hosts/NAME that provides the host, once.
+# The hosts of one Debian root share it, and their providers install into
+# it: each of their fixtures sets up the fixture of every one of them, so
+# that a test in the root, or in a copy of it (an overlay, which the root
+# must not change under), starts only when all of them are done.
 function(dict_host_fixture name)
   if(name STREQUAL DICT_LOCAL_HOST OR TEST "hosts/${name}")
     return()
@@ -292,8 +310,20 @@ function(dict_host_fixture name)
   add_test(NAME "hosts/${name}"
     COMMAND sh "${PROJECT_SOURCE_DIR}/tests/hosts/provide.sh" "${DICT_HARNESS_OUT}/hosts/${name}.env")
   dict_host_get(packages ${name} PACKAGES)
+  set(sets_up "host:${name}")
+  dict_host_root(root ${name})
+  if(root)
+    get_property(all GLOBAL PROPERTY DICT_HOSTS)
+    foreach(other IN LISTS all)
+      dict_host_root(other_root ${other})
+      if(other_root STREQUAL root)
+        list(APPEND sets_up "host:${other}")
+      endif()
+    endforeach()
+    list(REMOVE_DUPLICATES sets_up)
+  endif()
   set_tests_properties("hosts/${name}" PROPERTIES
-    FIXTURES_SETUP "host:${name}" LABELS "hosts;${name}"
+    FIXTURES_SETUP "${sets_up}" LABELS "hosts;${name}"
     SKIP_RETURN_CODE 77 TIMEOUT 1200 PROCESSORS 2 COST 50)
   if(packages)
     # The package manager takes one client at a time.

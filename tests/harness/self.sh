@@ -10,6 +10,10 @@
 #                                         writes the package version itself
 #   self.sh readme-labels TOPTREE         the README's table of tests names
 #                                         exactly the labels of the matrix
+#   self.sh shared-roots TOPTREE          the tests of a host that runs in
+#                                         a Debian root wait for the
+#                                         providers of every host of that
+#                                         root, which install into it
 #   self.sh toolchain-host TOPTREE HOSTENV  a tree configured by hand with
 #                                         the toolchain of the host of
 #                                         HOSTENV tests on that host; with
@@ -87,6 +91,30 @@ readme-labels)
         echo "$listed" >"$tmp/listed"; echo "$labels" >"$tmp/labels"
         diff "$tmp/listed" "$tmp/labels" | grep '^[<>]' | indent
     fi
+    ;;
+shared-roots)
+    # The hosts of each root (their emulator is chroot.sh, its last word
+    # the root), a line "ROOT HOST" each.
+    for env in "$toptree"/harness/hosts/*.env; do
+        (. "$env" && set -- $DICT_HOST_EMULATOR &&
+         case ${1:-} in */chroot.sh) shift $(($# - 1)); echo "$1 $DICT_HOST" ;; esac)
+    done | sort >"$tmp/roots"
+    [ -s "$tmp/roots" ] || skip "no host of this tree runs in a Debian root"
+    shared=0
+    for root in $(cut -d' ' -f1 "$tmp/roots" | uniq -d); do
+        hosts=$(awk -v r="$root" '$1 == r {print $2}' "$tmp/roots")
+        for host in $hosts; do
+            ctest --test-dir "$toptree" -N -L "^$(echo "$host" | sed 's/\./\\./g')\$" >"$tmp/tests" 2>&1
+            # None but its own fixture: nothing here waits for it.
+            grep "Test *#[0-9]*: " "$tmp/tests" | grep -vq ": hosts/" || continue
+            for provider in $hosts; do
+                shared=$((shared + 1))
+                check "the tests of $host wait for hosts/$provider, which installs into their root $(basename "$root")" \
+                    grep -q "Test *#[0-9]*: hosts/$provider\$" "$tmp/tests"
+            done
+        done
+    done
+    [ $shared -gt 0 ] || skip "no two hosts of this tree's matrix share a Debian root"
     ;;
 toolchain-host)
     # Configured only: which tests a tree registers, and how they skip,

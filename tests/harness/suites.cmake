@@ -316,11 +316,12 @@ endfunction()
 
 # What the harness promises of itself: bad input gets a clear error, the
 # version comes from the build, the README's table of tests follows the
-# labels, a tree made by hand with a toolchain tests on its host; and a
-# newcomer's setup mistakes get answers that name them
+# labels, the hosts that share a Debian root are all provided before a test
+# of one of them starts, a tree made by hand with a toolchain tests on its
+# host; and a newcomer's setup mistakes get answers that name them
 # (tests/harness/setup.sh).
 function(dict_suite_harness row)
-  foreach(check unknown-host tclsh-does-not-start unknown-preset version-from-build readme-labels)
+  foreach(check unknown-host tclsh-does-not-start unknown-preset version-from-build readme-labels shared-roots)
     dict_case(${row} harness ${check} COMMAND sh "${DICT_TESTS}/harness/self.sh" ${check} "${PROJECT_BINARY_DIR}")
   endforeach()
   # A tree made by hand for another CPU: on the 32-bit host of its toolchain.
