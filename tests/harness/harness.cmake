@@ -589,7 +589,8 @@ endfunction()
 # and tree (no tree with NO_TREE, for a test about trees rather than in
 # one, which so does not require the tree's fixture either: that would
 # build the tree again), with DICT_TEST its name; it requires the row's
-# fixtures (but those given as WITHOUT) and those it NEEDS.
+# fixtures (but those given as WITHOUT) and those it NEEDS, a host:NAME
+# among them provided by the host's fixture (dict_host_fixture).
 function(dict_case row suite case)
   cmake_parse_arguments(C "NO_TREE" "TIMEOUT;SETS_UP;CLEANS_UP" "COMMAND;LABELS;NEEDS;WITHOUT;LOCK" ${ARGN})
   dict_row_get(${row} HOST TREEHOST TREE TREE_KEY HOSTENV TREEHOSTENV LABELS FIXTURES)
@@ -598,6 +599,11 @@ function(dict_case row suite case)
     set(C_TIMEOUT 300)
   endif()
   list(APPEND fixtures ${C_NEEDS})
+  foreach(need IN LISTS C_NEEDS)
+    if(need MATCHES "^host:(.+)$")
+      dict_host_fixture(${CMAKE_MATCH_1})
+    endif()
+  endforeach()
   if(C_NO_TREE AND tree_key)
     list(APPEND C_WITHOUT "tree:${tree_key}")
   endif()

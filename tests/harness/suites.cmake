@@ -248,7 +248,6 @@ function(dict_suite_kit row)
   # With the default prefix, into a copy of the root of this machine's
   # release.
   if(host STREQUAL DICT_DEFAULT_HOST)
-    dict_host_fixture(${DICT_DEB_ROOT})
     dict_case(${row} kit default-prefix NEEDS "${fixture}" host:${DICT_DEB_ROOT}
       COMMAND sh "${DICT_TESTS}/kit/kit.sh" default-prefix ${DICT_DEB_ROOT})
   endif()
@@ -278,7 +277,6 @@ endfunction()
 # the Tcl 8.4 host when it is here, and the report says why when it is not.
 # Both share the bench tree (build/bench-tcl8.6-amd64), one at a time.
 function(dict_suite_bench row)
-  dict_host_fixture(tcl8.4-amd64)
   foreach(mode smoke flood)
     dict_case(${row} bench ${mode} TIMEOUT 1200 LABELS tcl8.4-amd64 NEEDS host:tcl8.4-amd64 LOCK bench-tree
       COMMAND sh "${DICT_TESTS}/bench/smoke.sh" ${mode})
@@ -298,14 +296,11 @@ function(dict_suite_readme row)
   if(DICT_MATRIX)
     foreach(other tcl8.6-i386 tcl8.4-win32)
       dict_tree(dir key packages ${other})
-      dict_host_fixture(${other})
       list(APPEND trees "${other}=${dir}")
       list(APPEND needs "host:${other}" "tree:${key}")
     endforeach()
   endif()
-  dict_host_fixture(${DICT_DEB_ROOT})
   list(APPEND needs host:${DICT_DEB_ROOT})
-  dict_host_fixture(tcl8.4-amd64)
   dict_case(${row} readme commands TIMEOUT 900 LABELS tcl8.4-amd64 NEEDS host:tcl8.4-amd64 ${needs}
     COMMAND sh "${DICT_TESTS}/docs/readme.sh" commands --root ${DICT_DEB_ROOT} ${trees})
   dict_case(${row} readme commands-newcomer TIMEOUT 900 NEEDS ${needs}
@@ -325,7 +320,6 @@ function(dict_suite_harness row)
     dict_case(${row} harness ${check} COMMAND sh "${DICT_TESTS}/harness/self.sh" ${check} "${PROJECT_BINARY_DIR}")
   endforeach()
   # A tree made by hand for another CPU: on the 32-bit host of its toolchain.
-  dict_host_fixture(tcl8.6-i386)
   dict_case(${row} harness toolchain-host LABELS tcl8.6-i386 NEEDS host:tcl8.6-i386
     COMMAND sh "${DICT_TESTS}/harness/self.sh" toolchain-host "${PROJECT_BINARY_DIR}"
             "${DICT_HARNESS_OUT}/hosts/tcl8.6-i386.env")
@@ -386,7 +380,6 @@ function(dict_suite_package-install row)
   else()
     set(roothost ${DICT_DEB_ROOT})
   endif()
-  dict_host_fixture(${roothost})
   get_property(all GLOBAL PROPERTY DICT_HOSTS)
   set(others "")
   set(needs "")
@@ -395,7 +388,6 @@ function(dict_suite_package-install row)
     dict_host_get(other_tcl ${other} TCL)
     dict_host_get(other_system ${other} SYSTEM)
     if(NOT other_arch STREQUAL arch AND other_tcl STREQUAL "8.6" AND other_system STREQUAL system)
-      dict_host_fixture(${other})
       list(APPEND others ${other})
       list(APPEND needs host:${other})
     endif()
@@ -440,7 +432,6 @@ function(dict_suite_package-multi row)
   foreach(pair IN LISTS pairs)
     string(REGEX REPLACE "=.*" "" built "${pair}")
     list(APPEND needs "host:${built}" "tree:packages-${built}")
-    dict_host_fixture(${built})
   endforeach()
   dict_case(${row} package-multi build NEEDS ${needs} SETS_UP multi-archive
     COMMAND sh "${DICT_TESTS}/packages/multi.sh" build ${pairs})
