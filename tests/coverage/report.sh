@@ -14,7 +14,9 @@
 #                                         that ran (TREE/tests-ran) cleared
 #   report.sh --plan HOST=TREE=...        how each tree took part in this
 #                                         run, and whether that is a whole
-#                                         measurement; nothing read or written
+#                                         measurement; nothing read or
+#                                         written (exit 1 when a tree's
+#                                         tests ran but left no counters)
 #
 # Runs after the last test of the coverage variant (the fixture
 # coverage-counters, whose setup is --zero), so it adds up what this run
@@ -89,7 +91,8 @@ if [ $mode = plan ]; then
     [ -n "$partial" ] && say "partly:$partial"
     [ -n "$left_out" ] && say "left out:$left_out"
     [ $whole = 1 ] && say "a whole measurement" || say "not a whole measurement"
-    exit 0
+    [ "$failed" -eq 0 ]
+    exit $?
 fi
 [ -n "$left_out" ] && say "left out:$left_out"
 [ -n "$partial" ] && say "partly measured:$partial"

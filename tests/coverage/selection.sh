@@ -5,7 +5,7 @@
 # test listed for every tree ran -- so that `-L HOST` or `-L script`
 # reports what it ran without demanding what it did not, and only a whole
 # run replaces the kept figures; after --zero an earlier run counts for
-# nothing.
+# nothing; a tree whose tests ran but left no counters is a failure.
 . "$(dirname "$0")/../harness/lib.sh"
 report=$top/tests/coverage/report.sh
 DICT_HOSTS_ENV_DIR=$tmp/hosts
@@ -55,4 +55,12 @@ ran a a/1
 ran b b/1
 plan 'partly: a (1 of its 2 tests ran)' "a test of a tree that did not run: that tree partly measured"
 plan 'not a whole measurement' "and so not whole"
+# A tree whose tests ran but left no counters: the plan says so and fails.
+find "$tmp/b" -name '*.gcda' -exec rm -f {} +
+plan 'FAIL b: its tests ran but left no counters' "a tree whose tests ran without counters: named"
+if sh "$report" --plan $trees >/dev/null 2>&1; then
+    fail "and --plan exits non-zero for it"
+else
+    ok "and --plan exits non-zero for it"
+fi
 summary
