@@ -28,7 +28,8 @@
 . "$top/tests/hosts/debian.sh"
 prefix=${1:?usage: debian-root.sh PREFIX ARCH [RELEASE]}
 arch=${2:?usage: debian-root.sh PREFIX ARCH [RELEASE]}
-release=${3:-$(. /etc/os-release && echo "$VERSION_CODENAME")}
+machine_release=$(. /etc/os-release && echo "$VERSION_CODENAME")
+release=${3:-$machine_release}
 case $arch in
     arm64)    triplet=aarch64-linux-gnu qemu=qemu-aarch64 ;;
     armhf)    triplet=arm-linux-gnueabihf qemu=qemu-arm ;;
@@ -43,7 +44,6 @@ packages="tcl8.6 libtcl8.6 tcl8.6-dev libc6 zlib1g libgcc-s1 libstdc++6"
 # by a later compiler than this machine's cross compilers, whose linker it
 # can crash (riscv64 of trixie); without it the C tests build GoogleTest
 # from Debian's source (googletest, the host's package).
-machine_release=$(. /etc/os-release && echo "$VERSION_CODENAME")
 [ "$release" = "$machine_release" ] && packages="$packages libgtest-dev"
 root=$prefix/root
 config=$root/usr/lib/$triplet/tcl8.6/tclConfig.sh
