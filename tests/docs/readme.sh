@@ -392,19 +392,20 @@ find "$copy" -mindepth 1 -maxdepth 1 ! -name .git -exec rm -rf {} + || exit 1
     tar -cf - --verbatim-files-from -T -) | tar -xf - -C "$copy" || die "copying the checkout failed"
 copy_env=""
 if [ $beside = 1 ]; then
-    # The Tcl 8.4 source that the harness's own host was built from, at
-    # ../shared/hosts as the README says (or in TCL84_SRC, if not a file).
+    # The Tcl 8.4 source that the harness's own host was built from
+    # (tcl84-unpack.sh names it), at ../shared/hosts as the README says (or
+    # in TCL84_SRC, if not a file).
     state=$(host_state "${DICT_HOSTS_ENV_DIR:-}/tcl8.4-amd64.env" 2>/dev/null)
     [ -n "$state" ] || state="not provided by this run"
     [ "$state" = ready ] ||
         skip "the host tcl8.4-amd64 is ${state%%:*} (why: \"hosts:\" above); commands-newcomer runs the README without it"
-    src=${TCL84_SRC:-$top/../shared/hosts/tcl8.4.20-src.tar.gz}
-    if [ -f "$src" ]; then
+    . "$top/tests/hosts/tcl84-unpack.sh"
+    if [ -f "$tcl84_src" ]; then
         mkdir -p "$work/shared/hosts" &&
-            ln -s "$(cd "$(dirname "$src")" && pwd)/$(basename "$src")" "$work/shared/hosts/tcl8.4.20-src.tar.gz" ||
+            ln -s "$(cd "$(dirname "$tcl84_src")" && pwd)/$(basename "$tcl84_src")" "$work/shared/hosts/tcl8.4.20-src.tar.gz" ||
             exit 1
     else
-        copy_env="TCL84_SRC=$src"
+        copy_env="TCL84_SRC=$tcl84_src"
     fi
     say "a copy of the checkout in $copy, the Tcl 8.4 source beside it"
 else
