@@ -45,25 +45,32 @@
 . "$(dirname "$0")/../harness/lib.sh"
 . "$top/tests/hosts/roots.sh"
 
+# run_line RUN LINE DIR SHELL...: the command RUN/LINE.cmd run in the
+# directory DIR by SHELL (a shell, after what runs it), with RUN/LINE.in
+# or nothing on stdin; its output in RUN/LINE.out and .err and its exit
+# status in RUN/LINE.status, which it returns.
+run_line() {
+    run=$1 n=$2 dir=$3
+    shift 3
+    in=$run/$n.in
+    [ -f "$in" ] || in=/dev/null
+    (cd "$dir" && "$@" -c "$(cat "$run/$n.cmd")" <"$in" >"$run/$n.out" 2>"$run/$n.err")
+    status=$?
+    echo $status >"$run/$n.status"
+    return $status
+}
+
 # readme.sh root ROOTENV RUN DIR HOME LINE...: (for the checks, as a
-# process of its own) the commands RUN/LINE.cmd, in order, in one fresh
-# copy of the root of the host of ROOTENV, in the directory DIR with a new
-# login's environment there and HOME; each one's stdin RUN/LINE.in (or
-# nothing), its output in RUN/LINE.out and .err and its exit status in
-# RUN/LINE.status, until one fails.
+# process of its own) the commands RUN/LINE.cmd (run_line), in order, in
+# one fresh copy of the root of the host of ROOTENV, in the directory DIR
+# with a new login's environment there and HOME, until one fails.
 in_root_commands() {
     rootenv=$1 run=$2 dir=$3 home=$4
     shift 4
     root_copy "$(root_of "$rootenv")" "$tmp/root" || die "a copy of the root of $rootenv"
     for n in "$@"; do
-        in=$run/$n.in
-        [ -f "$in" ] || in=/dev/null
-        (cd "$dir" && in_root "$tmp/root" /usr/bin/env -i HOME="$home" TERM=dumb \
-            PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-            /bin/sh -c "$(cat "$run/$n.cmd")" <"$in" >"$run/$n.out" 2>"$run/$n.err")
-        status=$?
-        echo $status >"$run/$n.status"
-        [ $status = 0 ] || exit 1
+        run_line "$run" "$n" "$dir" in_root "$tmp/root" /usr/bin/env -i HOME="$home" TERM=dumb \
+            PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin /bin/sh || exit 1
     done
     exit 0
 }
@@ -275,13 +282,9 @@ run_env() {
         SHELL=/bin/sh TERM=dumb ${TMPDIR:+TMPDIR="$TMPDIR"} $copy_env "$@"
 }
 
-# run_here LINE: the command $tmp/run/LINE.cmd in the copy, with
-# $tmp/run/LINE.in or nothing on stdin; its output and status beside it.
+# run_here LINE: the command $tmp/run/LINE.cmd in the copy (run_line).
 run_here() {
-    in=$tmp/run/$1.in
-    [ -f "$in" ] || in=/dev/null
-    (cd "$copy" && run_env sh -c "$(cat "$tmp/run/$1.cmd")" <"$in" >"$tmp/run/$1.out" 2>"$tmp/run/$1.err")
-    echo $? >"$tmp/run/$1.status"
+    run_line "$tmp/run" "$1" "$copy" run_env sh
 }
 
 # run_in_root LINE...: those commands, one after another, in one fresh
