@@ -43,7 +43,7 @@ root_session() {
     fi
     # Another user: a user namespace of its own, where it may mount.
     unshare --user --map-root-user --mount true 2>/dev/null ||
-        { echo "SKIPPED: a throwaway copy needs root or a user namespace (unshare --user), and neither is had here"; exit 77; }
+        skip "a throwaway copy needs root or a user namespace (unshare --user), and neither is had here"
     DICT_ROOT_SESSION=1 exec unshare --user --map-root-user --mount --propagation private -- sh "$0" "$@"
 }
 # In the session: the copies are let go before the scratch directory that
