@@ -88,7 +88,6 @@ function(dict_install_layout)
     endif()
   endforeach()
   if(NOT DEFINED L_PKGDIR)
-    string(APPEND args " CHOOSE")
     # Its words are separated by spaces, or (Tcl 8.6.16 and later, as in
     # Debian 13) by colons.
     set(pkgpath "${TCL_PACKAGE_PATH}")
@@ -101,7 +100,9 @@ function(dict_install_layout)
     endforeach()
   endif()
   foreach(key PKGDIR PCDIR TCL_INCLUDE_DIR TCL_STUB_LIBRARY)
-    string(APPEND args "\n  ${key} [==[${L_${key}}]==]")
+    if(DEFINED L_${key})
+      string(APPEND args "\n  ${key} [==[${L_${key}}]==]")
+    endif()
   endforeach()
   install(CODE "include([==[${PROJECT_SOURCE_DIR}/cmake/InstallPackage.cmake]==])
 dict_install_package(${args}

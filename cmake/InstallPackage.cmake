@@ -9,15 +9,16 @@ set(_dict_templates "${CMAKE_CURRENT_LIST_DIR}")
 # dict_install_package(VERSION v LIBRARY file INDEX file LIBDIR dir
 #   INCLUDEDIR dir PCDIR dir STUB_FILE f STUB_NAME n STAGING dir
 #   TCL_INCLUDE_DIR d TCL_STUB_LIBRARY f [FIXED] [UNPACKED]
-#   [PKGDIR dir | CHOOSE HOST_PKGPATH dir...])
-# See dict_install_layout for the layout's keys.
+#   [PKGDIR dir | HOST_PKGPATH dir...])
+# See dict_install_layout for the layout's keys; with no PKGDIR the
+# package directory is chosen from the host's package path HOST_PKGPATH.
 function(dict_install_package)
-  cmake_parse_arguments(P "FIXED;UNPACKED;CHOOSE"
+  cmake_parse_arguments(P "FIXED;UNPACKED"
     "VERSION;LIBRARY;INDEX;PKGDIR;LIBDIR;INCLUDEDIR;PCDIR;STUB_FILE;STUB_NAME;STAGING;TCL_INCLUDE_DIR;TCL_STUB_LIBRARY"
     "HOST_PKGPATH" ${ARGN})
   get_filename_component(prefix "${CMAKE_INSTALL_PREFIX}" ABSOLUTE)
 
-  if(P_CHOOSE)
+  if(NOT DEFINED P_PKGDIR)
     _dict_chosen_pkgdir(pkgdir "${prefix}" "${P_VERSION}" "${P_HOST_PKGPATH}")
   else()
     get_filename_component(pkgdir "${P_PKGDIR}" ABSOLUTE BASE_DIR "${prefix}")
