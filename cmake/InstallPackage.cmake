@@ -40,8 +40,7 @@ function(dict_install_package)
   if(P_FIXED)
     set(pc_prefix "${prefix}")
   else()
-    file(RELATIVE_PATH up "/P/${P_PCDIR}" "/P")
-    string(REGEX REPLACE "/$" "" up "${up}")
+    _dict_up(up "${P_PCDIR}")
     set(pc_prefix "\${pcfiledir}/${up}")
   endif()
   _dict_below(pc_libdir "\${prefix}" "${P_LIBDIR}")
@@ -53,15 +52,14 @@ function(dict_install_package)
   # dictConfig.sh: its paths are below dict_PREFIX, which is dict_BIN_DIR
   # (the directory of the file) LIBDIR up; with neither given, unless
   # UNPACKED, the prefix it was installed into, while that holds it.
-  file(RELATIVE_PATH sh_up "/P/${P_LIBDIR}" "/P")
-  string(REGEX REPLACE "/$" "" sh_up "${sh_up}")
+  _dict_up(sh_up "${P_LIBDIR}")
   _dict_below(sh_libdir "\$dict_PREFIX" "${P_LIBDIR}")
   _dict_below(sh_includedir "\$dict_PREFIX" "${P_INCLUDEDIR}")
   _dict_below(sh_pkgdir "\$dict_PREFIX" "${rel_pkgdir}")
+  _dict_below(shdir "${prefix}" "${P_LIBDIR}")
   set(sh_installed "")
   if(NOT P_UNPACKED)
-    _dict_below(here "${prefix}" "${P_LIBDIR}")
-    set(sh_installed "    elif [ -f '${here}/dictConfig.sh' ]; then
+    set(sh_installed "    elif [ -f '${shdir}/dictConfig.sh' ]; then
         dict_PREFIX='${prefix}'
 ")
   endif()
@@ -77,7 +75,6 @@ function(dict_install_package)
   configure_file("${_dict_templates}/dict.pc.in" "${staging}/dict.pc" @ONLY)
   configure_file("${_dict_templates}/dictConfig.sh.in" "${staging}/dictConfig.sh" @ONLY)
   _dict_below(pcdir "${prefix}" "${P_PCDIR}")
-  _dict_below(shdir "${prefix}" "${P_LIBDIR}")
   file(INSTALL DESTINATION "${pcdir}" TYPE FILE FILES "${staging}/dict.pc")
   file(INSTALL DESTINATION "${shdir}" TYPE FILE FILES "${staging}/dictConfig.sh")
   file(REMOVE_RECURSE "${staging}")
@@ -103,6 +100,14 @@ function(_dict_chosen_pkgdir out prefix version pkgpath)
     endif()
   endforeach()
   set(${out} "${root}/dict${version}" PARENT_SCOPE)
+endfunction()
+
+# _dict_up(OUT DIR): the way back up from P/DIR to P, for a directory DIR
+# relative to a prefix P ("lib/pkgconfig" gives "../..").
+function(_dict_up out dir)
+  file(RELATIVE_PATH up "/P/${dir}" "/P")
+  string(REGEX REPLACE "/$" "" up "${up}")
+  set(${out} "${up}" PARENT_SCOPE)
 endfunction()
 
 # _dict_below(OUT BASE PATH): PATH as seen from BASE: itself when absolute,
