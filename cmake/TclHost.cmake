@@ -196,8 +196,14 @@ if(WIN32)
   set(TCL_HOST_TCLSH "${HOST_TCL_EXEC_PREFIX}/bin/tclsh${_nodot}.exe")
   set(TCL_SHARED_DLL "${HOST_TCL_EXEC_PREFIX}/bin/tcl${_nodot}.dll")
 endif()
-# Where the host looks for packages (the default install prefix's lib).
+# Where the host looks for packages (the default install prefix's lib), as
+# a list.  Its words are separated by spaces, or (Tcl 8.6.16 and later, as
+# in Debian 13) by colons.
 set(TCL_PACKAGE_PATH "${HOST_TCL_PACKAGE_PATH}")
+if(NOT WIN32)
+  string(REPLACE ":" " " TCL_PACKAGE_PATH "${TCL_PACKAGE_PATH}")
+endif()
+separate_arguments(TCL_PACKAGE_PATH UNIX_COMMAND "${TCL_PACKAGE_PATH}")
 
 if(NOT EXISTS "${TCL_INCLUDE_DIR}/tcl.h")
   dict_tcl_refuse("${_tcl_how} is ${_tcl_given}, whose headers directory ${TCL_INCLUDE_DIR} "
