@@ -201,15 +201,17 @@ function(dict_this_host out)
   if(absent)
     set(absent "this tree is built with the toolchain ${toolchain}, and ${absent}, so no host is known to run what it builds")
   endif()
-  dict_local_host("${absent}")
+  dict_local_host("${absent}" "${this}")
   set_property(GLOBAL PROPERTY DICT_THIS_HOST "${this}")
   set(${out} "${this}" PARENT_SCOPE)
 endfunction()
 
-# dict_local_host(WHY): the facts of the local pseudo-host, as the build
-# knows them; with WHY, the host is absent for that reason, which its tests
-# give when they skip.
-function(dict_local_host why)
+# dict_local_host(WHY THIS): the facts of the local pseudo-host, as the
+# build knows them; with WHY, the host is absent for that reason, which its
+# tests give when they skip.  Its shell is asked for the rest only when it
+# is this tree's host (THIS): the shell of a tree built for a described
+# host may be one of another CPU, which cannot run here.
+function(dict_local_host why this)
   set(L_TCL "${TCL_HOST_VERSION}")
   set(L_SYSTEM "${CMAKE_SYSTEM_NAME}")
   set(L_CONFIG "${TCL_CONFIG_SH}")
@@ -221,7 +223,7 @@ function(dict_local_host why)
   # Its word size and threading, as its shell tells them.
   set(L_WORDSIZE "")
   set(L_THREADED "")
-  if(NOT why)
+  if(NOT why AND this STREQUAL DICT_LOCAL_HOST)
     execute_process(COMMAND echo "puts \"$tcl_platform(wordSize) [info exists tcl_platform(threaded)]\""
       COMMAND "${DICT_LOCAL_TCLSH}" OUTPUT_VARIABLE facts RESULT_VARIABLE failed)
     if(NOT failed AND facts MATCHES "^([0-9]+) ([01])")
